@@ -1,0 +1,113 @@
+#pragma once
+// Error values and panics shared by every module.
+//
+// Failures a caller can act on are values: `Result<T>` (an `std::expected`
+// over the error report `Error`) or an `std::expected` over a typed error enum.
+// A broken invariant stops the operation: `panic` throws `Panic` carrying
+// exactly the formatted message.
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <expected>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace npu {
+
+class Panic : public std::exception {
+ public:
+  explicit Panic(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
+};
+
+// Stops the operation with the formatted message.
+template <typename... Args>
+[[noreturn]] void panic(fmt::format_string<Args...> format, Args&&... args) {
+  throw Panic(fmt::format(format, std::forward<Args>(args)...));
+}
+
+// Stops the operation with a message built at run time.
+[[noreturn]] void panic_with(std::string message);
+
+// The generic stops of a missing value and of a failed result, used where an
+// invariant has no message of its own.
+[[noreturn]] void panic_missing();
+[[noreturn]] void panic_failed(std::string_view detail);
+
+// Checks a condition that must hold; `assertion failed: <text>` otherwise.
+#define NPU_ASSERT(cond)                                                   \
+  do {                                                                     \
+    if (!(cond)) [[unlikely]] ::npu::panic_with("assertion failed: " #cond); \
+  } while (0)
+
+// An error report: a message and an optional chain of causes.
+class Error {
+ public:
+  Error() = default;
+  explicit Error(std::string message) : message_(std::move(message)) {}
+  Error(std::string message, Error cause)
+      : message_(std::move(message)), cause_(std::make_shared<const Error>(std::move(cause))) {}
+
+  template <typename... Args>
+  static Error format(fmt::format_string<Args...> format, Args&&... args) {
+    return Error(fmt::format(format, std::forward<Args>(args)...));
+  }
+
+  // A new report whose message is `message` and whose cause is this one.
+  Error context(std::string message) const& { return Error(std::move(message), *this); }
+  Error context(std::string message) && { return Error(std::move(message), std::move(*this)); }
+
+  const std::string& message() const noexcept { return message_; }
+  const Error* cause() const noexcept { return cause_.get(); }
+
+  // The message alone.
+  const std::string& display() const noexcept { return message_; }
+  // Every message of the chain joined by ": ".
+  std::string display_chain() const;
+  // The message followed by the numbered causes.
+  std::string debug() const;
+
+  friend bool operator==(const Error& a, const Error& b);
+
+ private:
+  std::string message_;
+  std::shared_ptr<const Error> cause_;
+};
+
+template <typename T>
+using Result = std::expected<T, Error>;
+
+// `return fail("bad value {}", v);` in a function returning `Result<T>`.
+template <typename... Args>
+std::unexpected<Error> fail(fmt::format_string<Args...> format, Args&&... args) {
+  return std::unexpected(Error(fmt::format(format, std::forward<Args>(args)...)));
+}
+inline std::unexpected<Error> fail(Error error) { return std::unexpected(std::move(error)); }
+
+// The value of a result, or a panic with the error's display text.
+template <typename T, typename E>
+T unwrap(std::expected<T, E>&& result) {
+  if (!result) [[unlikely]] {
+    if constexpr (std::is_same_v<E, Error>) {
+      panic_with(result.error().display());
+    } else {
+      panic_failed("called unwrap on an error value");
+    }
+  }
+  if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+}  // namespace npu
+
+template <>
+struct fmt::formatter<npu::Error> : fmt::formatter<std::string_view> {
+  auto format(const npu::Error& e, fmt::format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+  }
+};
