@@ -141,8 +141,8 @@ constexpr std::string_view enum_name(E value) {
 #define NPU_RECORD_FIELD_(Type, name) \
   , ::npu::record::Field<Type, decltype(Type::name)> { #name, &Type::name }
 
-#define NPU_RECORD_IMPL_(Type, kind, ...)                                                  \
-  static constexpr std::string_view npu_record_name = #Type;                              \
+#define NPU_RECORD_IMPL_(Type, name, kind, ...)                                            \
+  static constexpr std::string_view npu_record_name = name;                               \
   static constexpr ::npu::record::Kind npu_record_kind = kind;                            \
   static constexpr auto npu_record_fields() {                                             \
     return ::npu::record::field_tuple(0 NPU_PP_FOR_EACH(NPU_RECORD_FIELD_, Type, __VA_ARGS__)); \
@@ -150,12 +150,18 @@ constexpr std::string_view enum_name(E value) {
   friend bool operator==(const Type&, const Type&) = default;
 
 // A record with named fields: `Name { a: 1, b: [2, 3] }`; no fields: `Name`.
-#define NPU_RECORD(Type, ...) NPU_RECORD_IMPL_(Type, ::npu::record::Kind::Named, __VA_ARGS__)
+#define NPU_RECORD(Type, ...) NPU_RECORD_IMPL_(Type, #Type, ::npu::record::Kind::Named, __VA_ARGS__)
 // A record with positional fields: `Name(1, 2)`; a one-field wrapper `TensorIndex(3)`.
-#define NPU_TUPLE(Type, ...) NPU_RECORD_IMPL_(Type, ::npu::record::Kind::Tuple, __VA_ARGS__)
+#define NPU_TUPLE(Type, ...) NPU_RECORD_IMPL_(Type, #Type, ::npu::record::Kind::Tuple, __VA_ARGS__)
+// The same, for a type whose text name differs from its C++ name (an enum
+// variant `None` declared as `struct NoTag`): NPU_RECORD_NAMED(NoTag, "None").
+#define NPU_RECORD_NAMED(Type, name, ...) \
+  NPU_RECORD_IMPL_(Type, name, ::npu::record::Kind::Named, __VA_ARGS__)
+#define NPU_TUPLE_NAMED(Type, name, ...) \
+  NPU_RECORD_IMPL_(Type, name, ::npu::record::Kind::Tuple, __VA_ARGS__)
 // A record that stands for its single member in every form.
 #define NPU_TRANSPARENT(Type, member) \
-  NPU_RECORD_IMPL_(Type, ::npu::record::Kind::Transparent, member)
+  NPU_RECORD_IMPL_(Type, #Type, ::npu::record::Kind::Transparent, member)
 
 // Names the enumerators of a unit-only `enum class` whose values are 0, 1, 2...
 // Used at namespace scope after the enum's declaration.

@@ -181,6 +181,11 @@ concept ListLike = std::ranges::range<T> && !MapLike<T> && !SetLike<T> && !is_st
 template <typename T>
 concept Plain = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
+// Sequences of such values, stored as one block of bytes.
+template <typename T>
+concept PlainSequence = std::ranges::contiguous_range<T> && std::ranges::sized_range<T> &&
+                        Plain<std::ranges::range_value_t<T>> && !MapLike<T> && !SetLike<T>;
+
 }  // namespace detail
 
 template <typename T>
@@ -268,8 +273,7 @@ std::uint64_t stored_size(const T& value) {
     return stored_size(*value);
   } else if constexpr (std::is_same_v<T, std::monostate>) {
     return 0;
-  } else if constexpr (std::ranges::sized_range<T> && Plain<std::ranges::range_value_t<T>> &&
-                       !MapLike<T> && !SetLike<T>) {
+  } else if constexpr (PlainSequence<T>) {
     std::uint64_t n = checked_mul<std::uint64_t>(std::ranges::size(value),
                                                  sizeof(std::ranges::range_value_t<T>));
     return is_std_array<T>::value ? n : checked_add<std::uint64_t>(8, n);
@@ -321,7 +325,7 @@ void write(Writer& w, const T& value) {
   } else if constexpr (!std::is_void_v<typename pointee<T>::type>) {
     write(w, *value);
   } else if constexpr (std::is_same_v<T, std::monostate>) {
-  } else if constexpr (std::ranges::contiguous_range<T> && Plain<std::ranges::range_value_t<T>>) {
+  } else if constexpr (PlainSequence<T>) {
     if constexpr (!is_std_array<T>::value) w.u64(std::ranges::size(value));
     w.bytes(std::ranges::data(value), std::ranges::size(value) * sizeof(std::ranges::range_value_t<T>));
   } else if constexpr (MapLike<T>) {
