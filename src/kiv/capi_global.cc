@@ -5,10 +5,16 @@
 
 extern "C" {
 
-const char* version(void) { return kiv::kVersion; }
+const char* version(void) {
+  return kiv::kVersion;
+}
 
-const char* git_short_hash(void) { return kiv::kGitShortHash; }
+const char* git_short_hash(void) {
+  return kiv::kGitShortHash;
+}
 
-const char* build_timestamp(void) { return kiv::kBuildTimestamp; }
+const char* build_timestamp(void) {
+  return kiv::kBuildTimestamp;
+}
 
 }  // extern "C"

@@ -2,6 +2,8 @@
 
 namespace npu::checked_detail {
 
-void overflow(const char* message) { throw Panic(message); }
+void overflow(const char* message) {
+  throw Panic(message);
+}
 
 }  // namespace npu::checked_detail

@@ -101,8 +101,7 @@ constexpr std::optional<T> try_mul(T a, std::type_identity_t<T> b) {
 template <std::integral To, std::integral From>
 constexpr To narrow(From v) {
   if (!std::in_range<To>(v)) [[unlikely]]
-    checked_detail::overflow(
-        "called `Result::unwrap()` on an `Err` value: TryFromIntError(())");
+    checked_detail::overflow("called `Result::unwrap()` on an `Err` value: TryFromIntError(())");
   return static_cast<To>(v);
 }
 

@@ -2,9 +2,13 @@
 
 namespace npu {
 
-void panic_with(std::string message) { throw Panic(std::move(message)); }
+void panic_with(std::string message) {
+  throw Panic(std::move(message));
+}
 
-void panic_missing() { throw Panic("called `Option::unwrap()` on a `None` value"); }
+void panic_missing() {
+  throw Panic("called `Option::unwrap()` on a `None` value");
+}
 
 void panic_failed(std::string_view detail) {
   throw Panic(fmt::format("called `Result::unwrap()` on an `Err` value: {}", detail));

@@ -41,9 +41,10 @@ template <typename... Args>
 [[noreturn]] void panic_failed(std::string_view detail);
 
 // Checks a condition that must hold; `assertion failed: <text>` otherwise.
-#define NPU_ASSERT(cond)                                                   \
-  do {                                                                     \
-    if (!(cond)) [[unlikely]] ::npu::panic_with("assertion failed: " #cond); \
+#define NPU_ASSERT(cond)                             \
+  do {                                               \
+    if (!(cond)) [[unlikely]]                        \
+      ::npu::panic_with("assertion failed: " #cond); \
   } while (0)
 
 // An error report: a message and an optional chain of causes.
@@ -88,7 +89,9 @@ template <typename... Args>
 std::unexpected<Error> fail(fmt::format_string<Args...> format, Args&&... args) {
   return std::unexpected(Error(fmt::format(format, std::forward<Args>(args)...)));
 }
-inline std::unexpected<Error> fail(Error error) { return std::unexpected(std::move(error)); }
+inline std::unexpected<Error> fail(Error error) {
+  return std::unexpected(std::move(error));
+}
 
 // The value of a result, or a panic with the error's display text.
 template <typename T, typename E>

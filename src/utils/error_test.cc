@@ -24,8 +24,9 @@ TEST(Error, ResultCarriesMessageAndCauses) {
   Error e = r.error().context("reading the batch size").context("loading the model");
   EXPECT_EQ(e.display(), "loading the model");
   EXPECT_EQ(e.display_chain(), "loading the model: reading the batch size: not positive: -2");
-  EXPECT_EQ(e.debug(),
-            "loading the model\n\nCaused by:\n    0: reading the batch size\n    1: not positive: -2");
+  EXPECT_EQ(
+      e.debug(),
+      "loading the model\n\nCaused by:\n    0: reading the batch size\n    1: not positive: -2");
   EXPECT_EQ(Error("a").context("b").debug(), "b\n\nCaused by:\n    a");
   EXPECT_EQ(fmt::format("{}", e), "loading the model");
 }
@@ -59,12 +60,14 @@ TEST(Checked, OverflowsPanicWithTheirMessages) {
     const char* message;
   } cases[] = {
       {[] { checked_add<uint64_t>(u64max, 1); }, "attempt to add with overflow"},
-      {[] { checked_add<int32_t>(std::numeric_limits<int32_t>::max(), 1); }, "attempt to add with overflow"},
+      {[] { checked_add<int32_t>(std::numeric_limits<int32_t>::max(), 1); },
+       "attempt to add with overflow"},
       {[] { checked_sub<uint64_t>(0, 1); }, "attempt to subtract with overflow"},
       {[] { checked_mul<int64_t>(i64min, -1); }, "attempt to multiply with overflow"},
       {[] { checked_div<uint32_t>(1, 0); }, "attempt to divide by zero"},
       {[] { checked_div<int64_t>(i64min, -1); }, "attempt to divide with overflow"},
-      {[] { checked_rem<uint64_t>(1, 0); }, "attempt to calculate the remainder with a divisor of zero"},
+      {[] { checked_rem<uint64_t>(1, 0); },
+       "attempt to calculate the remainder with a divisor of zero"},
       {[] { checked_neg<int8_t>(-128); }, "attempt to negate with overflow"},
   };
   for (const auto& c : cases) EXPECT_EQ(panic_message(c.op), c.message);

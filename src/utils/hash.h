@@ -62,7 +62,9 @@ template <typename T>
 struct is_pointer_like<Box<T>> : std::true_type {};
 
 template <typename T>
-concept Unordered = requires { typename T::hasher; };
+concept Unordered = requires {
+  typename T::hasher;
+};
 
 }  // namespace hash_detail
 
@@ -82,7 +84,8 @@ std::uint64_t hash_value(const T& value) {
     return hash_bytes(s.data(), s.size());
   } else if constexpr (record::Record<T>) {
     std::uint64_t h = 0x7265636f7264ULL;
-    record::for_each_field(value, [&](std::string_view, const auto& f) { h = combine(h, hash_value(f)); });
+    record::for_each_field(value,
+                           [&](std::string_view, const auto& f) { h = combine(h, hash_value(f)); });
     return h;
   } else if constexpr (is_variant<T>::value) {
     return combine(value.index(), std::visit([](const auto& a) { return hash_value(a); }, value));

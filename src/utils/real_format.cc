@@ -60,10 +60,18 @@ void debug(std::string& out, F value) {
 
 }  // namespace
 
-void append_real_display(std::string& out, double value) { display(out, value); }
-void append_real_display(std::string& out, float value) { display(out, value); }
-void append_real_debug(std::string& out, double value) { debug(out, value); }
-void append_real_debug(std::string& out, float value) { debug(out, value); }
+void append_real_display(std::string& out, double value) {
+  display(out, value);
+}
+void append_real_display(std::string& out, float value) {
+  display(out, value);
+}
+void append_real_debug(std::string& out, double value) {
+  debug(out, value);
+}
+void append_real_debug(std::string& out, float value) {
+  debug(out, value);
+}
 
 std::string real_display(double value) {
   std::string s;

@@ -12,9 +12,15 @@ TEST(RealFormat, DisplayIsShortestPositional) {
     double value;
     const char* text;
   } cases[] = {
-      {1.0, "1"},          {0.5, "0.5"},         {-0.025, "-0.025"},
-      {0.0, "0"},          {-0.0, "-0"},         {1e20, "100000000000000000000"},
-      {1e-7, "0.0000001"}, {0.1, "0.1"},         {123456.789, "123456.789"},
+      {1.0, "1"},
+      {0.5, "0.5"},
+      {-0.025, "-0.025"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {1e20, "100000000000000000000"},
+      {1e-7, "0.0000001"},
+      {0.1, "0.1"},
+      {123456.789, "123456.789"},
       {std::numeric_limits<double>::infinity(), "inf"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
       {std::numeric_limits<double>::quiet_NaN(), "NaN"},
@@ -29,8 +35,16 @@ TEST(RealFormat, DebugKeepsFractionAndUsesExponentOutsideRange) {
     double value;
     const char* text;
   } cases[] = {
-      {1.0, "1.0"},   {0.0, "0.0"},    {-0.0, "-0.0"},   {0.5, "0.5"},     {0.0001, "0.0001"},
-      {1e-5, "1e-5"}, {2.5e-7, "2.5e-7"}, {1e16, "1e16"}, {2.5e20, "2.5e20"}, {1e15, "1000000000000000.0"},
+      {1.0, "1.0"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {0.5, "0.5"},
+      {0.0001, "0.0001"},
+      {1e-5, "1e-5"},
+      {2.5e-7, "2.5e-7"},
+      {1e16, "1e16"},
+      {2.5e20, "2.5e20"},
+      {1e15, "1000000000000000.0"},
       {std::numeric_limits<double>::quiet_NaN(), "NaN"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
   };

@@ -33,10 +33,14 @@
 // ---- preprocessor iteration -------------------------------------------------
 
 #define NPU_PP_PARENS ()
-#define NPU_PP_EXPAND(...) NPU_PP_EXPAND4(NPU_PP_EXPAND4(NPU_PP_EXPAND4(NPU_PP_EXPAND4(__VA_ARGS__))))
-#define NPU_PP_EXPAND4(...) NPU_PP_EXPAND3(NPU_PP_EXPAND3(NPU_PP_EXPAND3(NPU_PP_EXPAND3(__VA_ARGS__))))
-#define NPU_PP_EXPAND3(...) NPU_PP_EXPAND2(NPU_PP_EXPAND2(NPU_PP_EXPAND2(NPU_PP_EXPAND2(__VA_ARGS__))))
-#define NPU_PP_EXPAND2(...) NPU_PP_EXPAND1(NPU_PP_EXPAND1(NPU_PP_EXPAND1(NPU_PP_EXPAND1(__VA_ARGS__))))
+#define NPU_PP_EXPAND(...) \
+  NPU_PP_EXPAND4(NPU_PP_EXPAND4(NPU_PP_EXPAND4(NPU_PP_EXPAND4(__VA_ARGS__))))
+#define NPU_PP_EXPAND4(...) \
+  NPU_PP_EXPAND3(NPU_PP_EXPAND3(NPU_PP_EXPAND3(NPU_PP_EXPAND3(__VA_ARGS__))))
+#define NPU_PP_EXPAND3(...) \
+  NPU_PP_EXPAND2(NPU_PP_EXPAND2(NPU_PP_EXPAND2(NPU_PP_EXPAND2(__VA_ARGS__))))
+#define NPU_PP_EXPAND2(...) \
+  NPU_PP_EXPAND1(NPU_PP_EXPAND1(NPU_PP_EXPAND1(NPU_PP_EXPAND1(__VA_ARGS__))))
 #define NPU_PP_EXPAND1(...) __VA_ARGS__
 // Applies m(ctx, x) to every further argument (up to 256 of them).
 #define NPU_PP_FOR_EACH(m, ctx, ...) \
@@ -62,12 +66,12 @@ constexpr std::tuple<F...> field_tuple(int, F... fields) {
 
 template <typename T>
 concept Record = requires {
-  { T::npu_record_fields() };
+  {T::npu_record_fields()};
   { T::npu_record_name } -> std::convertible_to<std::string_view>;
 };
 
 template <typename T>
-concept TransparentRecord = Record<T> && (T::npu_record_kind == Kind::Transparent);
+concept TransparentRecord = Record<T> &&(T::npu_record_kind == Kind::Transparent);
 
 template <Record T>
 constexpr std::size_t field_count = std::tuple_size_v<decltype(T::npu_record_fields())>;
@@ -123,7 +127,9 @@ constexpr EnumTable<E, N> make_enum_table(std::string_view names, std::array<E, 
 }
 
 template <typename E>
-concept UnitEnum = std::is_enum_v<E> && requires { npu_enum_table(static_cast<const E*>(nullptr)); };
+concept UnitEnum = std::is_enum_v<E> && requires {
+  npu_enum_table(static_cast<const E*>(nullptr));
+};
 
 template <UnitEnum E>
 constexpr auto enum_table = npu_enum_table(static_cast<const E*>(nullptr));
@@ -138,15 +144,17 @@ constexpr std::string_view enum_name(E value) {
 
 }  // namespace npu::record
 
-#define NPU_RECORD_FIELD_(Type, name) \
-  , ::npu::record::Field<Type, decltype(Type::name)> { #name, &Type::name }
+#define NPU_RECORD_FIELD_(Type, name)                  \
+  , ::npu::record::Field<Type, decltype(Type::name)> { \
+#name, &Type::name                                 \
+  }
 
-#define NPU_RECORD_IMPL_(Type, name, kind, ...)                                            \
-  static constexpr std::string_view npu_record_name = name;                               \
-  static constexpr ::npu::record::Kind npu_record_kind = kind;                            \
-  static constexpr auto npu_record_fields() {                                             \
+#define NPU_RECORD_IMPL_(Type, name, kind, ...)                                                 \
+  static constexpr std::string_view npu_record_name = name;                                     \
+  static constexpr ::npu::record::Kind npu_record_kind = kind;                                  \
+  static constexpr auto npu_record_fields() {                                                   \
     return ::npu::record::field_tuple(0 NPU_PP_FOR_EACH(NPU_RECORD_FIELD_, Type, __VA_ARGS__)); \
-  }                                                                                       \
+  }                                                                                             \
   friend bool operator==(const Type&, const Type&) = default;
 
 // A record with named fields: `Name { a: 1, b: [2, 3] }`; no fields: `Name`.
@@ -165,9 +173,9 @@ constexpr std::string_view enum_name(E value) {
 
 // Names the enumerators of a unit-only `enum class` whose values are 0, 1, 2...
 // Used at namespace scope after the enum's declaration.
-#define NPU_ENUM(Type, ...)                                                        \
-  [[maybe_unused]] constexpr auto npu_enum_table(const Type*) {                    \
-    using enum Type;                                                               \
+#define NPU_ENUM(Type, ...)                                                             \
+  [[maybe_unused]] constexpr auto npu_enum_table(const Type*) {                         \
+    using enum Type;                                                                    \
     return ::npu::record::make_enum_table<Type>(#__VA_ARGS__, std::array{__VA_ARGS__}); \
   }
 

@@ -80,7 +80,8 @@ Sample sample() {
 
 TEST(Record, DebugTextTakesTheQuotedForm) {
   EXPECT_EQ(to_debug(TensorIndex{3}), "TensorIndex(3)");
-  EXPECT_EQ(to_debug(QuantizationParameter{0.0, 1.0}), "QuantizationParameter { min: 0.0, max: 1.0 }");
+  EXPECT_EQ(to_debug(QuantizationParameter{0.0, 1.0}),
+            "QuantizationParameter { min: 0.0, max: 1.0 }");
   EXPECT_EQ(to_debug(std::vector{QuantizationParameter{-0.5, 1e-5}}),
             "[QuantizationParameter { min: -0.5, max: 1e-5 }]");
   EXPECT_EQ(to_debug(Empty{}), "Empty");

@@ -6,14 +6,19 @@
 
 namespace npu::stored {
 
-void Reader::fail_eof() { throw DecodeError("io error: unexpected end of file"); }
+void Reader::fail_eof() {
+  throw DecodeError("io error: unexpected end of file");
+}
 
-void Reader::fail(std::string message) { throw DecodeError(std::move(message)); }
+void Reader::fail(std::string message) {
+  throw DecodeError(std::move(message));
+}
 
 std::uint32_t Reader::variant_index(std::size_t count) {
   std::uint32_t index = u32();
   if (index >= count) {
-    fail(fmt::format("invalid value: integer `{}`, expected variant index 0 <= i < {}", index, count));
+    fail(fmt::format("invalid value: integer `{}`, expected variant index 0 <= i < {}", index,
+                     count));
   }
   return index;
 }

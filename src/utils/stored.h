@@ -39,7 +39,8 @@
 #include "utils/error.h"
 #include "utils/record.h"
 
-static_assert(std::endian::native == std::endian::little, "the stored form assumes a little-endian host");
+static_assert(std::endian::native == std::endian::little,
+              "the stored form assumes a little-endian host");
 
 namespace npu::stored {
 
@@ -67,10 +68,8 @@ class Writer {
     pos_ += n;
   }
   template <typename T>
-    requires std::is_arithmetic_v<T>
-  void scalar(T value) {
-    bytes(&value, sizeof value);
-  }
+  requires std::is_arithmetic_v<T>
+  void scalar(T value) { bytes(&value, sizeof value); }
   void u32(std::uint32_t v) { scalar(v); }
   void u64(std::uint64_t v) { scalar(v); }
   std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
@@ -103,8 +102,7 @@ class Reader {
     return s;
   }
   template <typename T>
-    requires std::is_arithmetic_v<T>
-  T scalar() {
+  requires std::is_arithmetic_v<T> T scalar() {
     T value;
     bytes(&value, sizeof value);
     return value;
@@ -167,15 +165,19 @@ concept MapLike = std::ranges::range<T> && requires {
   typename T::mapped_type;
 };
 template <typename T>
-concept SetLike = std::ranges::range<T> && requires { typename T::key_type; } && !MapLike<T>;
+concept SetLike = std::ranges::range<T> && requires {
+  typename T::key_type;
+} && !MapLike<T>;
 template <typename T>
-concept Unordered = requires { typename T::hasher; };
+concept Unordered = requires {
+  typename T::hasher;
+};
 template <typename T>
 concept ListLike = std::ranges::range<T> && !MapLike<T> && !SetLike<T> && !is_std_array<T>::value &&
-                   requires(T& v) {
-                     v.clear();
-                     v.emplace_back();
-                   };
+                   requires(T & v) {
+  v.clear();
+  v.emplace_back();
+};
 
 // Arithmetic values whose stored bytes are their memory bytes.
 template <typename T>
@@ -184,7 +186,8 @@ concept Plain = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 // Sequences of such values, stored as one block of bytes.
 template <typename T>
 concept PlainSequence = std::ranges::contiguous_range<T> && std::ranges::sized_range<T> &&
-                        Plain<std::ranges::range_value_t<T>> && !MapLike<T> && !SetLike<T>;
+                        Plain<std::ranges::range_value_t<T>> && !MapLike<T> &&
+                        !SetLike<T>;
 
 }  // namespace detail
 
@@ -261,12 +264,14 @@ std::uint64_t stored_size(const T& value) {
     return stored_size(record::inner(value));
   } else if constexpr (record::Record<T>) {
     std::uint64_t n = 0;
-    record::for_each_field(value, [&](std::string_view, const auto& f) { n = checked_add(n, stored_size(f)); });
+    record::for_each_field(
+        value, [&](std::string_view, const auto& f) { n = checked_add(n, stored_size(f)); });
     return n;
   } else if constexpr (record::UnitEnum<T>) {
     return 4;
   } else if constexpr (is_variant<T>::value) {
-    return checked_add<std::uint64_t>(4, std::visit([](const auto& a) { return stored_size(a); }, value));
+    return checked_add<std::uint64_t>(
+        4, std::visit([](const auto& a) { return stored_size(a); }, value));
   } else if constexpr (is_optional<T>::value) {
     return value ? checked_add<std::uint64_t>(1, stored_size(*value)) : 1;
   } else if constexpr (!std::is_void_v<typename pointee<T>::type>) {
@@ -274,12 +279,13 @@ std::uint64_t stored_size(const T& value) {
   } else if constexpr (std::is_same_v<T, std::monostate>) {
     return 0;
   } else if constexpr (PlainSequence<T>) {
-    std::uint64_t n = checked_mul<std::uint64_t>(std::ranges::size(value),
-                                                 sizeof(std::ranges::range_value_t<T>));
+    std::uint64_t n =
+        checked_mul<std::uint64_t>(std::ranges::size(value), sizeof(std::ranges::range_value_t<T>));
     return is_std_array<T>::value ? n : checked_add<std::uint64_t>(8, n);
   } else if constexpr (MapLike<T>) {
     std::uint64_t n = 8;
-    for (const auto& [k, v] : value) n = checked_add(checked_add(n, stored_size(k)), stored_size(v));
+    for (const auto& [k, v] : value)
+      n = checked_add(checked_add(n, stored_size(k)), stored_size(v));
     return n;
   } else if constexpr (std::ranges::range<T>) {
     std::uint64_t n = is_std_array<T>::value ? 0 : 8;
@@ -327,16 +333,20 @@ void write(Writer& w, const T& value) {
   } else if constexpr (std::is_same_v<T, std::monostate>) {
   } else if constexpr (PlainSequence<T>) {
     if constexpr (!is_std_array<T>::value) w.u64(std::ranges::size(value));
-    w.bytes(std::ranges::data(value), std::ranges::size(value) * sizeof(std::ranges::range_value_t<T>));
+    w.bytes(std::ranges::data(value),
+            std::ranges::size(value) * sizeof(std::ranges::range_value_t<T>));
   } else if constexpr (MapLike<T>) {
     w.u64(value.size());
-    for (const auto* e : sorted_entries(value, [](const auto& kv) -> const auto& { return kv.first; })) {
+    for (const auto* e : sorted_entries(
+             value, [](const auto& kv) -> const auto& { return kv.first; })) {
       write(w, e->first);
       write(w, e->second);
     }
   } else if constexpr (SetLike<T>) {
     w.u64(value.size());
-    for (const auto* e : sorted_entries(value, [](const auto& k) -> const auto& { return k; })) write(w, *e);
+    for (const auto* e : sorted_entries(
+             value, [](const auto& k) -> const auto& { return k; }))
+      write(w, *e);
   } else if constexpr (std::ranges::range<T>) {
     if constexpr (!is_std_array<T>::value) w.u64(std::ranges::size(value));
     for (const auto& e : value) write(w, e);
@@ -420,14 +430,18 @@ void read(Reader& r, T& value) {
     using E = typename T::value_type;
     std::uint64_t count = r.u64();
     value.clear();
-    if constexpr (Plain<E> && requires { value.resize(std::size_t{}); value.data(); }) {
+    if constexpr (Plain<E> && requires {
+                    value.resize(std::size_t{});
+                    value.data();
+                  }) {
       // The bytes are all present or the read fails, so the exact size can
       // be taken at once without trusting the count beyond the input.
       if (count > r.remaining() / sizeof(E)) Reader::fail_eof();
       value.resize(static_cast<std::size_t>(count));
       r.bytes(value.data(), static_cast<std::size_t>(count) * sizeof(E));
     } else {
-      if constexpr (requires { value.reserve(std::size_t{}); }) value.reserve(reservation<E>(count));
+      if constexpr (requires { value.reserve(std::size_t{}); })
+        value.reserve(reservation<E>(count));
       for (std::uint64_t i = 0; i < count; ++i) read(r, value.emplace_back());
     }
   } else if constexpr (requires { std::tuple_size<T>::value; }) {

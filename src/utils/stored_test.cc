@@ -62,8 +62,8 @@ struct Everything {
   std::vector<Choice> choices;
   std::shared_ptr<const Inner> shared;
   Box<Inner> boxed;
-  NPU_RECORD(Everything, u8, i16, u32, i64, f32, f64, b, text, list, ordered, hashed, set, opt, fixed,
-             tuple, choices, shared, boxed)
+  NPU_RECORD(Everything, u8, i16, u32, i64, f32, f64, b, text, list, ordered, hashed, set, opt,
+             fixed, tuple, choices, shared, boxed)
 };
 
 Everything everything() {
@@ -176,7 +176,8 @@ TEST(Stored, HugeCountsFailWithoutReservingTheirSize) {
   EXPECT_EQ(decode_error<std::vector<Inner>>(records), "io error: unexpected end of file");
   EXPECT_EQ(decode_error<std::vector<uint64_t>>(records), "io error: unexpected end of file");
   Bytes map = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0};
-  EXPECT_EQ((decode_error<std::unordered_map<uint32_t, uint32_t>>(map)), "io error: unexpected end of file");
+  EXPECT_EQ((decode_error<std::unordered_map<uint32_t, uint32_t>>(map)),
+            "io error: unexpected end of file");
 }
 
 TEST(Stored, RepeatedMapKeysKeepTheLastValue) {

@@ -40,9 +40,13 @@ namespace npu {
 namespace text_detail {
 
 template <typename T>
-concept HasDebugHook = requires(std::string& out, const T& v) { npu_debug(out, v); };
+concept HasDebugHook = requires(std::string& out, const T& v) {
+  npu_debug(out, v);
+};
 template <typename T>
-concept HasDisplayHook = requires(std::string& out, const T& v) { npu_display(out, v); };
+concept HasDisplayHook = requires(std::string& out, const T& v) {
+  npu_display(out, v);
+};
 
 template <typename T>
 struct is_optional : std::false_type {};
@@ -64,7 +68,10 @@ template <typename T>
 struct is_pointer_like<Box<T>> : std::true_type {};
 
 template <typename T>
-concept TupleLike = requires { std::tuple_size<T>::value; } && !std::ranges::range<T>;
+concept TupleLike = requires {
+  std::tuple_size<T>::value;
+}
+&&!std::ranges::range<T>;
 
 template <typename T>
 concept MapLike = std::ranges::range<T> && requires {
@@ -72,10 +79,14 @@ concept MapLike = std::ranges::range<T> && requires {
   typename T::mapped_type;
 };
 template <typename T>
-concept SetLike = std::ranges::range<T> && requires { typename T::key_type; } && !MapLike<T>;
+concept SetLike = std::ranges::range<T> && requires {
+  typename T::key_type;
+} && !MapLike<T>;
 
 template <typename T>
-concept Unordered = requires { typename T::hasher; };
+concept Unordered = requires {
+  typename T::hasher;
+};
 
 template <typename T>
 concept StringLike = std::is_convertible_v<const T&, std::string_view>;
@@ -110,7 +121,8 @@ auto ordered_entries(const C& c) {
   for (const auto& e : c) entries.push_back(&e);
   if constexpr (Unordered<C> && std::totally_ordered<typename C::key_type>) {
     if constexpr (MapLike<C>) {
-      std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+      std::sort(entries.begin(), entries.end(),
+                [](auto* a, auto* b) { return a->first < b->first; });
     } else {
       std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return *a < *b; });
     }

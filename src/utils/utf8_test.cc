@@ -14,8 +14,8 @@ TEST(Utf8, ChecksLikeTheStandardDecoder) {
       {"plain", std::nullopt},
       {"\xE2\x82\xAC\xF0\x9F\x98\x80", std::nullopt},
       {"a\x80", Utf8Error{1, 1}},
-      {"\xC0\x80", Utf8Error{0, 1}},           // overlong
-      {"\xED\xA0\x80", Utf8Error{0, 1}},       // surrogate
+      {"\xC0\x80", Utf8Error{0, 1}},             // overlong
+      {"\xED\xA0\x80", Utf8Error{0, 1}},         // surrogate
       {"\xE2\x82", Utf8Error{0, std::nullopt}},  // cut short
       {"\xE2\x82x", Utf8Error{0, 2}},
       {"\xF0\x9F\x98x", Utf8Error{0, 3}},
@@ -33,7 +33,10 @@ TEST(Utf8, ChecksLikeTheStandardDecoder) {
 
 TEST(Utf8, LossyReplacesEachInvalidSequence) {
   EXPECT_EQ(utf8_lossy("ok"), "ok");
-  EXPECT_EQ(utf8_lossy("a\x80" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(utf8_lossy("a\x80"
+                       "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(utf8_lossy("\xE2\x82x\xE2"), "\xEF\xBF\xBDx\xEF\xBF\xBD");
 }
 
