@@ -382,7 +382,9 @@ class SpanTable {
     std::uint64_t head = free_.load(std::memory_order_acquire);
     while (static_cast<std::uint32_t>(head) != 0) {
       std::uint32_t index = static_cast<std::uint32_t>(head) - 1;
-      std::uint32_t next = find(index)->next_free.load(std::memory_order_relaxed);
+      SpanSlot* top = find(index);
+      if (top == nullptr) panic("span table: free slot {} has no storage", index);
+      std::uint32_t next = top->next_free.load(std::memory_order_relaxed);
       std::uint64_t new_head = (((head >> 32) + 1) << 32) | next;
       if (free_.compare_exchange_weak(head, new_head, std::memory_order_acq_rel,
                                       std::memory_order_acquire))
