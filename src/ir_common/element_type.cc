@@ -1,5 +1,6 @@
 #include "ir_common/element_type.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,6 +84,67 @@ Result<ElementType> per_tensor(ElementKind kind, std::int32_t zero_point, double
   auto parameter = QuantizationParameter::from_scale_zero_point<T>(scale, zero_point);
   if (!parameter) return fail(std::move(parameter.error()));
   return ElementType::of(kind, QuantizationInfo{{*parameter}, {}});
+}
+
+template <QuantCode T>
+Result<ElementType> per_axis(ElementKind kind, std::vector<double> scales, AxisIndex axis) {
+  if (std::any_of(scales.begin(), scales.end(), [](double s) { return s == 0; })) {
+    return fail("scales({}) should not be zero", dbg(scales));
+  }
+  QuantizationInfo info{{}, {axis}};
+  info.quantization_parameters.reserve(scales.size());
+  for (double s : scales) {
+    auto parameter = QuantizationParameter::from_scale_zero_point<T>(s, 0);
+    if (!parameter) return fail(std::move(parameter.error()));
+    info.quantization_parameters.push_back(*parameter);
+  }
+  return ElementType::of(kind, std::move(info));
+}
+
+Result<ElementType> from_min_max(ElementKind kind, double min, double max) {
+  auto parameter = QuantizationParameter::from_range(min, max);
+  if (!parameter) return fail(std::move(parameter.error()));
+  ElementType t = ElementType::of(kind, QuantizationInfo{{*parameter}, {}});
+  std::vector<double> scales = t.scales();
+  for (double s : scales) {
+    if (!(std::fabs(s) < kInf) || s == 0) return fail("abnormal scales: {}", dbg(scales));
+  }
+  return t;
+}
+
+void assert_per_tensor(const ElementType& t) {
+  if (!t.is_per_tensor_quantized()) panic("assertion failed: self.is_per_tensor_quantized()");
+}
+
+bool settable(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::Uint8:
+    case ElementKind::Int8:
+    case ElementKind::Int4:
+    case ElementKind::Int4Decoded:
+    case ElementKind::DoubleInt4:
+    case ElementKind::Int16:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Result<void> check_scale(double scale) {
+  if (!(std::fabs(scale) < kInf) || scale == 0) return fail("abnormal scale: {}", disp(scale));
+  return {};
+}
+
+QuantizationParameter from_scale_zero_point_of(ElementKind kind, double scale,
+                                               std::int32_t zero_point) {
+  return with_code_type(kind, [&](auto code) -> QuantizationParameter {
+    using T = typename decltype(code)::type;
+    if constexpr (std::is_void_v<T>) {
+      panic_missing();
+    } else {
+      return unwrap(QuantizationParameter::from_scale_zero_point<T>(scale, zero_point));
+    }
+  });
 }
 
 }  // namespace
@@ -387,6 +449,129 @@ Result<ElementType> ElementType::new_double_int4(std::int32_t zero_point, double
 }
 Result<ElementType> ElementType::new_int32(double scale) {
   return per_tensor<std::int32_t>(ElementKind::Int32, 0, scale);
+}
+
+Result<ElementType> ElementType::new_int8_per_axis(std::vector<double> scales, AxisIndex axis) {
+  return per_axis<std::int8_t>(ElementKind::Int8, std::move(scales), axis);
+}
+Result<ElementType> ElementType::new_int32_per_axis(std::vector<double> scales, AxisIndex axis) {
+  return per_axis<std::int32_t>(ElementKind::Int32, std::move(scales), axis);
+}
+
+Result<ElementType> ElementType::new_uint8_from_min_max(double min, double max) {
+  if (!(min < max)) {
+    return fail("min_value({}) should be less than max_value({})", disp(min), disp(max));
+  }
+  return from_min_max(ElementKind::Uint8, min, max);
+}
+Result<ElementType> ElementType::new_int8_from_min_max(double min, double max) {
+  return from_min_max(ElementKind::Int8, min, max);
+}
+Result<ElementType> ElementType::new_int4_from_min_max(double min, double max) {
+  return from_min_max(ElementKind::Int4, min, max);
+}
+
+ElementType ElementType::unit_range_int8() {
+  return unwrap(new_int8_from_min_max(-1, 1));
+}
+ElementType ElementType::unit_range_int4() {
+  return unwrap(new_int4_from_min_max(-1, 1));
+}
+ElementType ElementType::unit_scale_uint8() {
+  return unwrap(new_uint8(0, 1.0));
+}
+ElementType ElementType::unit_scale_int32() {
+  return unwrap(new_int32(1.0));
+}
+
+void ElementType::set_min_max(double min, double max) {
+  assert_per_tensor(*this);
+  QuantizationParameter parameter = unwrap(QuantizationParameter::from_range(min, max));
+  quantization_info()->quantization_parameters.front() = parameter;
+}
+
+Result<void> ElementType::set_zero_point(std::int32_t zero_point) {
+  assert_per_tensor(*this);
+  if (!settable(kind())) panic_with(to_debug(*this));
+  QuantizationParameter& first = quantization_info()->quantization_parameters.front();
+  double s = scale_of(kind(), first);
+  if (auto ok = check_scale(s); !ok) return ok;
+  first = from_scale_zero_point_of(kind(), s, zero_point);
+  return {};
+}
+
+Result<void> ElementType::set_zero_point_and_scale(std::int32_t zero_point, double scale) {
+  if (settable(kind())) {
+    assert_per_tensor(*this);
+    if (auto ok = check_scale(scale); !ok) return ok;
+    quantization_info()->quantization_parameters.front() =
+        from_scale_zero_point_of(kind(), scale, zero_point);
+    return {};
+  }
+  if (is_float32() || is_bfloat16()) {
+    // A float type has no zero point or scale to set: the scale is checked,
+    // then the call stops like every other type without quantization.
+    if (auto ok = check_scale(scale); !ok) return ok;
+  }
+  panic_not_quantized(*this);
+}
+
+Result<ElementType> ElementType::to_int32_type() const {
+  switch (kind()) {
+    case ElementKind::Float32:
+    case ElementKind::Bfloat16:
+    case ElementKind::Float8e4m3:
+    case ElementKind::Float8e5m2:
+      return ElementType(Float32{});
+    case ElementKind::Bool:
+      return unit_scale_int32();
+    case ElementKind::Float16:
+    case ElementKind::Float64:
+      panic("not yet implemented");
+    default:
+      break;
+  }
+  if (!is_quantized()) panic("not yet implemented");
+  QuantizationInfo info{{}, quantization_info()->axes};
+  for (double s : scales()) {
+    auto parameter = QuantizationParameter::from_scale_zero_point<std::int32_t>(s, 0);
+    if (!parameter) return fail(std::move(parameter.error()));
+    info.quantization_parameters.push_back(*parameter);
+  }
+  return of(ElementKind::Int32, std::move(info));
+}
+
+void ElementType::replace_keeping_quantization(ElementType new_type) {
+  QuantizationInfo kept;
+  if (const QuantizationInfo* info = quantization_info()) {
+    kept = *info;
+  } else {
+    auto [min, max] = unwrap(min_max());
+    kept = QuantizationInfo{{{min, max}}, {}};
+  }
+  if (QuantizationInfo* target = new_type.quantization_info()) *target = std::move(kept);
+  *this = std::move(new_type);
+}
+
+Result<ElementType> ElementType::bias_type(const ElementType& input, const ElementType& filter) {
+  auto per_axis_scales = [&] {
+    std::vector<double> scales = filter.scales();
+    double input_scale = input.scale();
+    for (double& s : scales) s *= input_scale;
+    return scales;
+  };
+  if (input.is_float32() && filter.is_float32()) return ElementType(Float32{});
+  if (input.is_bfloat16() && filter.is_bfloat16()) return ElementType(Bfloat16{});
+  if (input.is_uint8() && filter.is_uint8()) return new_int32(input.scale() * filter.scale());
+  bool filter_per_axis = filter.is_int8() && !filter.is_per_tensor_quantized();
+  if ((input.is_uint8() || input.is_int8()) && input.is_per_tensor_quantized() && filter_per_axis) {
+    return new_int32_per_axis(per_axis_scales(), AxisIndex(0));
+  }
+  if (input.is_int8() && input.is_per_tensor_quantized() && filter.is_int8() &&
+      filter.is_per_tensor_quantized()) {
+    return new_int32(input.scale() * filter.scale());
+  }
+  return fail("Error: cannot create bias type from {} & {}", disp(input), disp(filter));
 }
 
 void npu_display(std::string& out, const ElementType& t) {

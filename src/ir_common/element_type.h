@@ -210,6 +210,48 @@ class ElementType {
   static Result<ElementType> new_double_int4(std::int32_t zero_point, double scale);
   // Zero point 0.
   static Result<ElementType> new_int32(double scale);
+
+  // Per-axis types: one parameter per scale (zero point 0) on `axis`. A zero
+  // scale is the error "scales(<list>) should not be zero".
+  static Result<ElementType> new_int8_per_axis(std::vector<double> scales, AxisIndex axis);
+  static Result<ElementType> new_int32_per_axis(std::vector<double> scales, AxisIndex axis);
+
+  // One-parameter types from a real range (QuantizationParameter::from_range:
+  // widened to contain zero); every resulting scale must be finite and not
+  // zero ("abnormal scales: <list>"). The Uint8 form first requires
+  // min < max strictly.
+  static Result<ElementType> new_uint8_from_min_max(double min, double max);
+  static Result<ElementType> new_int8_from_min_max(double min, double max);
+  static Result<ElementType> new_int4_from_min_max(double min, double max);
+
+  // Int8 and Int4 over -1..1, Uint8 over 0..255, Int32 with scale 1.
+  static ElementType unit_range_int8();
+  static ElementType unit_range_int4();
+  static ElementType unit_scale_uint8();
+  static ElementType unit_scale_int32();
+
+  // ---- transformations --------------------------------------------------------
+  // The setters apply to per-tensor quantized types ("assertion failed:
+  // self.is_per_tensor_quantized()" otherwise) and change the parameter only
+  // after every check has passed.
+
+  // The parameter becomes QuantizationParameter::from_range(min, max); a
+  // failing range stops.
+  void set_min_max(double min, double max);
+  // Keeps the scale and moves the range to the new zero point. Not for Int32.
+  Result<void> set_zero_point(std::int32_t zero_point);
+  // The parameter of this zero point and scale ("abnormal scale: <s>" for a
+  // zero or not finite scale). Types that are not quantized stop.
+  Result<void> set_zero_point_and_scale(std::int32_t zero_point, double scale);
+  // The 32-bit accumulator type of this type: Float32 for the float types,
+  // Int32 with the same scales (zero point 0) and axes for quantized types.
+  Result<ElementType> to_int32_type() const;
+  // Becomes `new_type` while keeping this type's quantization (or, for a type
+  // that is not quantized, its min_max as the one parameter).
+  void replace_keeping_quantization(ElementType new_type);
+  // The element type of a convolution's bias for its input and filter types;
+  // "Error: cannot create bias type from <input> & <filter>" for other pairs.
+  static Result<ElementType> bias_type(const ElementType& input, const ElementType& filter);
 };
 
 // "f32"; for a quantized type "u8\n(axes: [], <(m:-1, M:1) x 1>)\n(s: 0.00784313725490196,
