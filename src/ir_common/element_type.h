@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,6 +76,13 @@ constexpr record::EnumTable<ElementKind, kElementKindCount> npu_enum_table(const
 #undef NPU_ELEMENT_TYPE
           }};
 }
+
+// The quantization table of an imported TensorFlow Lite tensor.
+struct TfliteQuantization {
+  std::vector<float> scale;
+  std::vector<std::int64_t> zero_point;
+  std::int32_t quantized_dimension = 0;
+};
 
 namespace element_type_detail {
 template <typename Skip, typename... T>
@@ -252,6 +260,19 @@ class ElementType {
   // The element type of a convolution's bias for its input and filter types;
   // "Error: cannot create bias type from <input> & <filter>" for other pairs.
   static Result<ElementType> bias_type(const ElementType& input, const ElementType& filter);
+
+  // ---- imported tensors ----------------------------------------------------------
+
+  // The type of a TensorFlow Lite tensor from its tensor type code (0 to 9:
+  // FLOAT32, FLOAT16, INT32, UINT8, INT64, STRING, BOOL, INT16, COMPLEX64,
+  // INT8) and its quantization table; FLOAT32, INT32, UINT8, INT64 and INT8
+  // are accepted.
+  static Result<ElementType> from_tflite_tensor(
+      std::int32_t tensor_type, const std::optional<TfliteQuantization>& quantization);
+  // The type of an ONNX tensor from its data type code and its (scale, zero
+  // point) pairs; more than one pair quantizes per axis on axis 0.
+  static Result<ElementType> from_onnx_data_type(
+      std::int32_t data_type, std::vector<std::pair<double, std::int32_t>> parameters);
 };
 
 // "f32"; for a quantized type "u8\n(axes: [], <(m:-1, M:1) x 1>)\n(s: 0.00784313725490196,
