@@ -25,7 +25,9 @@ std::string panic_message(F&& f) {
 TEST(Clipping, IntersectionAndContainment) {
   EXPECT_EQ(clip_range_intersection({-1, 1}, {0, 2}), (Clipping{0, 1}));
   EXPECT_EQ(clip_range_intersection({-1, 1}, {std::nan(""), 0.5}), (Clipping{-1, 0.5}));
-  EXPECT_EQ(panic_message([] { clip_range_intersection({0, 1}, {2, 3}); }),
+  EXPECT_EQ(panic_message([] {
+              clip_range_intersection({0, 1}, {2, 3});
+            }),
             "clip_min(2) <= clip_max(1)");
   EXPECT_EQ(panic_message([] {
               clip_range_intersection({std::nan(""), std::nan("")}, {std::nan(""), std::nan("")});
@@ -48,7 +50,10 @@ TEST(Geometry, SamePadding) {
     std::uint64_t first, second;
   };
   const Row rows[] = {
-      {5, 3, 2, 1, 1, 1}, {4, 3, 2, 1, 0, 1}, {7, 1, 1, 1, 0, 0}, {6, 3, 1, 2, 2, 2},
+      {5, 3, 2, 1, 1, 1},
+      {4, 3, 2, 1, 0, 1},
+      {7, 1, 1, 1, 0, 0},
+      {6, 3, 1, 2, 2, 2},
   };
   for (const auto& r : rows) {
     Padding p = same_padding({r.input, r.input}, {r.kernel, r.kernel}, {r.stride, r.stride},
@@ -57,7 +62,9 @@ TEST(Geometry, SamePadding) {
   }
   EXPECT_EQ(dilated_kernel_size(3, 2), 5u);
   EXPECT_EQ(panic_message([] { same_padding({4, 4}, {0, 3}, {1, 1}, {1, 1}); }), "kernel(0) > 0");
-  EXPECT_EQ(panic_message([] { same_padding({4, 4}, {3, 3}, {1, 0}, {1, 1}); }),
+  EXPECT_EQ(panic_message([] {
+              same_padding({4, 4}, {3, 3}, {1, 0}, {1, 1});
+            }),
             "attempt to calculate the remainder with a divisor of zero");
   EXPECT_EQ(panic_message([] { dilated_kernel_size(3, 1ull << 63); }),
             "attempt to multiply with overflow");
@@ -77,7 +84,9 @@ TEST(Geometry, AxisOperations) {
       {AxisOperation::Untile{2, 3}, "Untile A2 3"},
   };
   for (const auto& [op, text] : rows) EXPECT_EQ(to_display(op), text);
-  EXPECT_EQ(panic_message([] { to_display(AxisOperation(AxisOperation::Merge{~0ull, 1})); }),
+  EXPECT_EQ(panic_message([] {
+              to_display(AxisOperation(AxisOperation::Merge{~0ull, 1}));
+            }),
             "attempt to add with overflow");
   AxisOperations ops{{AxisOperation::Merge{1, 16}, AxisOperation::Permute{{1, 0}}}};
   EXPECT_EQ(to_debug(ops),
