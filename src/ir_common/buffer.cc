@@ -8,6 +8,7 @@
 #include <new>
 
 #include "ir_common/element_type.h"
+#include "numeric/int4.h"
 #include "utils/align.h"
 #include "utils/checked.h"
 #include "utils/error.h"
@@ -244,6 +245,59 @@ std::span<T> Buffer::as_mut_slice_of() {
 #include "ir_common/scalar_types.def"
 #undef NPU_SCALAR_TYPE_NOT_BOOL
 #undef NPU_SCALAR_TYPE
+
+template <typename T>
+std::vector<T> Buffer::into_vec(Buffer buffer) {
+  constexpr std::uint64_t s = sizeof(T);
+  std::uint64_t size = buffer.size_;
+  if (size % s != 0) panic_not_equal(size % s, 0);
+  auto n = static_cast<std::size_t>(size / s);
+  std::shared_ptr<BufferMemory> mem = std::move(buffer.mem_);
+  if (mem.use_count() == 1) {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (std::vector<T>* adopted = mem->deallocator().template vector_of<T>()) {
+      std::vector<T> out = std::move(*adopted);
+      out.resize(n);
+      return out;
+    }
+  }
+  if (size > mem->capacity()) range_end_out_of_range(size, mem->capacity());
+  if (mem->capacity() % s != 0) panic_not_equal(mem->capacity() % s, 0);
+  std::vector<T> out(n);
+  if (size != 0) std::memcpy(out.data(), mem->data(), static_cast<std::size_t>(size));
+  return out;
+}
+
+template std::vector<std::uint8_t> Buffer::into_vec<std::uint8_t>(Buffer);
+template std::vector<float> Buffer::into_vec<float>(Buffer);
+template std::vector<std::int32_t> Buffer::into_vec<std::int32_t>(Buffer);
+
+Buffer Buffer::pack_i4(std::span<const std::uint8_t> codes) {
+  std::vector<std::uint8_t> packed;
+  packed.reserve((codes.size() + 1) / 2);
+  std::size_t i = 0;
+  for (; i + 1 < codes.size(); i += 2) packed.push_back(pack_i4_pair(codes[i], codes[i + 1]));
+  if (i < codes.size()) packed.push_back(pack_i4_pair(codes[i]));
+  return from_vec(std::move(packed));
+}
+
+Buffer Buffer::pack_i4(std::uint64_t count, std::uint8_t code) {
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(count / 2), pack_i4_pair(code, code));
+  if (count % 2 != 0) packed.push_back(pack_i4_pair(code));
+  return from_vec(std::move(packed));
+}
+
+std::vector<std::int8_t> Buffer::unpack_i4() const {
+  auto bytes = as_slice();
+  std::vector<std::int8_t> out;
+  out.reserve(bytes.size() * 2);
+  for (std::uint8_t b : bytes) {
+    auto [low, high] = unpack_i4_pair(b);
+    out.push_back(low);
+    out.push_back(high);
+  }
+  return out;
+}
 
 // ---- forms ----------------------------------------------------------------------------------
 

@@ -121,6 +121,22 @@ class Buffer {
   template <typename T>
   static Buffer from_vec(std::vector<T> values);
 
+  // Consumes a buffer and gives its used bytes as a vector of T (uint8_t,
+  // float or int32_t). No byte is copied when the buffer alone holds memory
+  // adopted from a vector of T; otherwise the used bytes are copied.
+  template <typename T>
+  static std::vector<T> into_vec(Buffer buffer);
+
+  // Packs 4-bit codes held one per byte two to a byte: code 2k in bits 0-3 of
+  // byte k, code 2k+1 in bits 4-7 (0 after an odd last code); only the low
+  // four bits of each code count. The second form packs `count` copies of
+  // one code.
+  static Buffer pack_i4(std::span<const std::uint8_t> codes);
+  static Buffer pack_i4(std::uint64_t count, std::uint8_t code);
+  // The packed 4-bit values of the used bytes, one sign-extended value per
+  // byte, low half first: 2 x size values.
+  std::vector<std::int8_t> unpack_i4() const;
+
   std::uint64_t size() const { return size_; }
   std::uint64_t capacity() const { return mem_->capacity(); }
   bool empty() const { return size_ == 0; }
