@@ -30,6 +30,9 @@ class Node;
 
 namespace npu::config {
 
+// A built-in configuration (presets.h).
+enum class Preset : int;
+
 // The largest instruction memory a first-generation chip addresses:
 // 2 to the power SORVAN_INSTRUCTION_ADDR_BIT_LEN bytes.
 inline constexpr std::uint32_t SORVAN_INSTRUCTION_ADDR_BIT_LEN = 20;
@@ -258,6 +261,11 @@ struct Config {
   std::string to_yaml_text() const;
 
   // ---- loading ----------------------------------------------------------------
+
+  // The shared record of a built-in configuration, parsed on first use and
+  // kept until the process ends. A text that does not parse stops with
+  // "fail to embed <file name>: <reader's error>".
+  static const Config& from_preset(Preset preset);
 
   // Reads `text` as the path of a configuration file laid over the "sorvan"
   // preset; when that fails, looks it up as an npu id (presets.h).

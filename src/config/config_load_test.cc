@@ -89,9 +89,9 @@ TEST_F(ConfigFiles, AFileOfAFewKeysIsLaidOverSorvan) {
 
 TEST_F(ConfigFiles, KeysOfTheFileReplaceEveryPresetValue) {
   Result<Config> config = Config::from_npu_id_or_file(
-      write("tessaryn.yaml", preset_config(Preset::Tessaryn).to_yaml_text()));
+      write("tessaryn.yaml", Config::from_preset(Preset::Tessaryn).to_yaml_text()));
   ASSERT_TRUE(config) << config.error().display_chain();
-  EXPECT_EQ(*config, preset_config(Preset::Tessaryn));
+  EXPECT_EQ(*config, Config::from_preset(Preset::Tessaryn));
 }
 
 TEST_F(ConfigFiles, FileErrorsComeBackAsErrors) {
@@ -134,7 +134,7 @@ TEST_F(ConfigFiles, FileErrorsComeBackAsErrors) {
 TEST_F(ConfigFiles, NpuIdsWhenNoFileMatches) {
   Result<Config> by_id = Config::from_npu_id_or_file("Tessaryn-2PE");
   ASSERT_TRUE(by_id) << by_id.error().display_chain();
-  EXPECT_EQ(*by_id, preset_config(Preset::Tessaryn2pe));
+  EXPECT_EQ(*by_id, Config::from_preset(Preset::Tessaryn2pe));
 
   Result<Config> missing = Config::from_npu_id_or_file((dir_ / "none.yaml").string());
   ASSERT_FALSE(missing);
@@ -151,7 +151,7 @@ TEST_F(ConfigFiles, GlobalLoadFollowsTheEnvironment) {
   EXPECT_EQ(*unset, default_npu_config());
 
   env_.set("NVP_CONFIG_PATH", "sorvan-2pe");
-  EXPECT_EQ(Config::try_load_global().value(), preset_config(Preset::Sorvan2pe));
+  EXPECT_EQ(Config::try_load_global().value(), Config::from_preset(Preset::Sorvan2pe));
 
   env_.set("NPU_GLOBAL_CONFIG_PATH", write("b0.yaml", "version: [1, 0, 0]\narchitecture_id: 2\n"));
   Result<Config> from_file = Config::try_load_global();
@@ -179,7 +179,7 @@ TEST_F(ConfigFiles, GlobalLoadChecksTheResult) {
 }
 
 TEST_F(ConfigFiles, ConfigFromEnv) {
-  const Config& fallback = preset_config(Preset::Tessaryn);
+  const Config& fallback = Config::from_preset(Preset::Tessaryn);
   const char* variable = "KIV_TEST_CONFIG_PATH";
   env_.clear(variable);
   EXPECT_EQ(config_from_env<Config>(variable, fallback).value(), fallback);

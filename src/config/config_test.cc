@@ -25,10 +25,10 @@ std::string panic_message(const std::function<void()>& body) {
 }
 
 const Config& sorvan() {
-  return preset_config(Preset::Sorvan);
+  return Config::from_preset(Preset::Sorvan);
 }
 const Config& tessaryn() {
-  return preset_config(Preset::Tessaryn);
+  return Config::from_preset(Preset::Tessaryn);
 }
 
 // ---- generation -----------------------------------------------------------
@@ -296,7 +296,7 @@ TEST(ConfigRecord, StoredFormAndDebugText) {
 
 TEST(ConfigYaml, RoundTripsEveryPreset) {
   for (const NpuIdPreset& entry : NPU_ID_PRESETS) {
-    const Config& config = preset_config(entry.preset);
+    const Config& config = Config::from_preset(entry.preset);
     Result<Config> from_node = Config::from_yaml(config.to_yaml());
     ASSERT_TRUE(from_node) << entry.id << ": " << from_node.error().display();
     EXPECT_EQ(*from_node, config) << entry.id;

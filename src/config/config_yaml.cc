@@ -116,7 +116,7 @@ Result<Config> from_file(const std::string& path) {
 
   // The file's keys replace those of the "sorvan" preset; keys that name no
   // field are carried along and ignored by the reader.
-  YAML::Node merged = preset_config(Preset::Sorvan).to_yaml();
+  YAML::Node merged = Config::from_preset(Preset::Sorvan).to_yaml();
   std::set<std::string> seen;
   for (auto it = file->begin(); it != file->end(); ++it) {
     if (!it->first.IsScalar()) continue;

@@ -13,8 +13,8 @@ namespace npu::config {
 namespace {
 
 TEST(GlobalConfig, ReplacingInstallsACopyAndReusesEqualCopies) {
-  const Config& sorvan = preset_config(Preset::Sorvan);
-  const Config& tessaryn = preset_config(Preset::Tessaryn);
+  const Config& sorvan = Config::from_preset(Preset::Sorvan);
+  const Config& tessaryn = Config::from_preset(Preset::Tessaryn);
   set_global_config(sorvan);
   const Config* first = &global_config();
   EXPECT_EQ(*first, sorvan);
@@ -33,8 +33,8 @@ TEST(GlobalConfig, ReplacingInstallsACopyAndReusesEqualCopies) {
 }
 
 TEST(GlobalConfig, ReadersSeeWholeConfigurationsWhileAnotherThreadReplaces) {
-  const Config& a = preset_config(Preset::Sorvan);
-  const Config& b = preset_config(Preset::Tessaryn4pe);
+  const Config& a = Config::from_preset(Preset::Sorvan);
+  const Config& b = Config::from_preset(Preset::Tessaryn4pe);
   set_global_config(a);
   std::atomic<bool> stop = false;
   std::atomic<int> torn = 0;
@@ -62,7 +62,7 @@ TEST(GlobalConfigDeathTest, FirstUseLoadsFromTheEnvironment) {
       {
         ::unsetenv("NPU_GLOBAL_CONFIG_PATH");
         ::setenv("NVP_CONFIG_PATH", "SORVAN-2PE", 1);
-        std::exit(global_config() == preset_config(Preset::Sorvan2pe) ? 0 : 1);
+        std::exit(global_config() == Config::from_preset(Preset::Sorvan2pe) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -600,7 +600,7 @@ const std::array<NpuIdPreset, 11> NPU_ID_PRESETS = {{
     {"1dpes", "1dpe.yaml", kDpes1, Preset::Dpes1},
 }};
 
-const Config& preset_config(Preset preset) {
+const Config& Config::from_preset(Preset preset) {
   auto index = static_cast<std::size_t>(preset);
   if (index >= NPU_ID_PRESETS.size()) panic("invalid preset: {}", index);
   PresetSlot& slot = slots[index];
@@ -636,17 +636,17 @@ std::string lowercase_for_ascii_match(std::string_view text) {
 const Config* npu_id_preset(std::string_view id) {
   std::string lower = lowercase_for_ascii_match(id);
   for (const NpuIdPreset& entry : NPU_ID_PRESETS) {
-    if (entry.id == lower) return &preset_config(entry.preset);
+    if (entry.id == lower) return &Config::from_preset(entry.preset);
   }
   return nullptr;
 }
 
 Config default_npu_config() {
-  return preset_config(Preset::Sorvan);
+  return Config::from_preset(Preset::Sorvan);
 }
 
 const Config& recompile_target_config(const Config& source) {
-  return preset_config(source.num_slices == 128 ? Preset::Tessaryn2pe : Preset::Tessaryn);
+  return Config::from_preset(source.num_slices == 128 ? Preset::Tessaryn2pe : Preset::Tessaryn);
 }
 
 }  // namespace npu::config

@@ -15,7 +15,7 @@
 
 namespace npu::config {
 
-enum class Preset {
+enum class Preset : int {
   Sorvan,
   Sorvan2pe,
   SorvanB0,
@@ -38,12 +38,9 @@ struct NpuIdPreset {
   Preset preset;
 };
 
-// Every preset, in the order of `Preset`.
+// Every preset, in the order of `Preset`. The shared record of a preset is
+// `Config::from_preset`.
 extern const std::array<NpuIdPreset, 11> NPU_ID_PRESETS;
-
-// The shared record of a preset, parsed on first use. A text that does not
-// parse stops with "fail to embed <file name>: <reader's error>".
-const Config& preset_config(Preset preset);
 
 // The preset whose id equals `id` after lower-casing; nothing otherwise
 // (surrounding blanks and file names match nothing).

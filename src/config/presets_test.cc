@@ -99,7 +99,7 @@ TEST(Presets, EveryPresetHoldsTheValuesOfItsTable) {
   for (std::size_t column = 0; column < NPU_ID_PRESETS.size(); ++column) {
     const NpuIdPreset& entry = NPU_ID_PRESETS[column];
     ASSERT_EQ(static_cast<std::size_t>(entry.preset), column);
-    const Config& config = preset_config(entry.preset);
+    const Config& config = Config::from_preset(entry.preset);
     for (const FieldRow& row : kExpected) {
       EXPECT_EQ(field_value(config, row.name), row.values[column]) << entry.id << " " << row.name;
     }
@@ -121,7 +121,7 @@ TEST(Presets, TextsHoldEveryKeyButTheDefaultedOnes) {
     for (auto it = text.begin(); it != text.end(); ++it) absent.erase(it->first.Scalar());
 
     std::set<std::string> expected;
-    if (preset_config(entry.preset).architecture_kind() != ArchitectureKind::Tessaryn) {
+    if (Config::from_preset(entry.preset).architecture_kind() != ArchitectureKind::Tessaryn) {
       expected = second_generation;
       if (entry.id != "sorvan-b0" && entry.id != "sorvan-b0-2pe")
         expected.insert("max_dram_access_width");
@@ -139,14 +139,14 @@ TEST(Presets, TextsHoldEveryKeyButTheDefaultedOnes) {
 
 TEST(Presets, EveryPresetPassesTheChecksOfTheProcessWideConfiguration) {
   for (const NpuIdPreset& entry : NPU_ID_PRESETS) {
-    Result<void> valid = preset_config(entry.preset).validate();
+    Result<void> valid = Config::from_preset(entry.preset).validate();
     EXPECT_TRUE(valid) << entry.id << ": " << valid.error().display();
   }
 }
 
 TEST(Presets, SorvanAndSorvanB0DifferInSixFields) {
-  const Config& a0 = preset_config(Preset::Sorvan);
-  Config b0 = preset_config(Preset::SorvanB0);
+  const Config& a0 = Config::from_preset(Preset::Sorvan);
+  Config b0 = Config::from_preset(Preset::SorvanB0);
   EXPECT_EQ(b0.num_operands, 8u);
   EXPECT_EQ(b0.num_tasks, 1u);
   EXPECT_EQ(b0.operand_queue_depth, 32u);
@@ -178,7 +178,7 @@ TEST(Presets, LookupByNpuIdLowerCasesAndNothingElse) {
   for (const Case& c : cases) {
     const Config* found = npu_id_preset(c.id);
     if (c.preset) {
-      EXPECT_EQ(found, &preset_config(*c.preset)) << c.id;
+      EXPECT_EQ(found, &Config::from_preset(*c.preset)) << c.id;
     } else {
       EXPECT_EQ(found, nullptr) << c.id;
     }
@@ -193,17 +193,17 @@ TEST(Presets, LowerCasingForAsciiMatch) {
 
 TEST(Presets, DefaultIsACopyOfSorvan) {
   Config config = default_npu_config();
-  EXPECT_EQ(config, preset_config(Preset::Sorvan));
-  EXPECT_NE(&config, &preset_config(Preset::Sorvan));
+  EXPECT_EQ(config, Config::from_preset(Preset::Sorvan));
+  EXPECT_NE(&config, &Config::from_preset(Preset::Sorvan));
 }
 
 TEST(Presets, RecompileTargetFollowsTheSliceCount) {
   Config source = default_npu_config();
-  EXPECT_EQ(&recompile_target_config(source), &preset_config(Preset::Tessaryn));
+  EXPECT_EQ(&recompile_target_config(source), &Config::from_preset(Preset::Tessaryn));
   source.num_slices = 128;
-  EXPECT_EQ(&recompile_target_config(source), &preset_config(Preset::Tessaryn2pe));
+  EXPECT_EQ(&recompile_target_config(source), &Config::from_preset(Preset::Tessaryn2pe));
   source.num_slices = 256;
-  EXPECT_EQ(&recompile_target_config(source), &preset_config(Preset::Tessaryn));
+  EXPECT_EQ(&recompile_target_config(source), &Config::from_preset(Preset::Tessaryn));
 }
 
 TEST(Presets, ConcurrentFirstUsersShareOneRecord) {
@@ -211,7 +211,7 @@ TEST(Presets, ConcurrentFirstUsersShareOneRecord) {
   {
     std::vector<std::jthread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i) {
-      threads.emplace_back([&seen, i] { seen[i] = &preset_config(Preset::Tessaryn2pe); });
+      threads.emplace_back([&seen, i] { seen[i] = &Config::from_preset(Preset::Tessaryn2pe); });
     }
   }
   for (const Config* config : seen) EXPECT_EQ(config, seen[0]);

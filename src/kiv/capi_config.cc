@@ -88,9 +88,9 @@ const kiv_npu_spec_t* get_npu_spec(const char* name) {
     // Only two presets are served here, although the library holds more.
     std::string lower = npu::config::lowercase_for_ascii_match(text);
     if (lower == "sorvan")
-      return as_c_record(npu::config::preset_config(npu::config::Preset::Sorvan));
+      return as_c_record(npu::config::Config::from_preset(npu::config::Preset::Sorvan));
     if (lower == "sorvan-2pe")
-      return as_c_record(npu::config::preset_config(npu::config::Preset::Sorvan2pe));
+      return as_c_record(npu::config::Config::from_preset(npu::config::Preset::Sorvan2pe));
     return nullptr;
   });
 }
