@@ -11,16 +11,13 @@
 #include <cstring>
 #include <utility>
 
+#include "utils/file_output.h"
 #include "utils/utf8.h"
 
 extern char** environ;
 
 namespace npu::utils {
 namespace {
-
-Error os_error(int err) {
-  return Error(fmt::format("{} (os error {})", std::strerror(err), err));
-}
 
 void close_fd(int& fd) {
   if (fd >= 0) ::close(fd);
