@@ -7,12 +7,6 @@
 
 namespace npu::arith {
 
-std::uint64_t align_up(std::uint64_t value, std::uint64_t alignment) {
-  if (alignment == 0) panic("assertion failed: alignment != 0");
-  std::uint64_t s = checked_add(value, alignment - 1);
-  return checked_mul(s / alignment, alignment);
-}
-
 std::uint64_t next_pow2(std::uint64_t x) {
   if (x <= 1) return 1;
   if (x > (std::uint64_t{1} << 63)) panic("attempt to add with overflow");
@@ -21,20 +15,6 @@ std::uint64_t next_pow2(std::uint64_t x) {
 
 bool is_pow2(std::uint64_t x) {
   return std::has_single_bit(x);
-}
-
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
-  while (b != 0) {
-    std::uint64_t r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
-
-std::uint64_t lcm(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t p = checked_mul(a, b);
-  return checked_div(p, gcd(a, b));
 }
 
 std::uint64_t div_ceil(std::uint64_t a, std::uint64_t b) {

@@ -1,27 +1,25 @@
 #pragma once
 // Integer helpers of the layout arithmetic: rounding up to a multiple, the next
-// power of two, greatest common divisor and least common multiple, and the
-// inverse of a permutation. All overflow-checked.
+// power of two, products, permutation checks and inverses, row-major strides.
+// All overflow-checked.
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "utils/align.h"
+#include "utils/integer.h"
+
 namespace npu::arith {
 
-// The smallest multiple of `alignment` not below `value`; an alignment of 0
-// stops ("assertion failed: alignment != 0").
-std::uint64_t align_up(std::uint64_t value, std::uint64_t alignment);
+using utils::align_up;
+using utils::gcd;
+using utils::lcm;
 
 // The next power of two of x; 1 for 0 and 1.
 std::uint64_t next_pow2(std::uint64_t x);
 
 bool is_pow2(std::uint64_t x);
-
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b);
-
-// a * b / gcd(a, b); the product is formed first and must fit; two zeros stop.
-std::uint64_t lcm(std::uint64_t a, std::uint64_t b);
 
 // ceil(a / b); b = 0 stops.
 std::uint64_t div_ceil(std::uint64_t a, std::uint64_t b);
