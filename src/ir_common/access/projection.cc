@@ -16,6 +16,19 @@ void check_position(std::size_t position, std::size_t n) {
 
 }  // namespace
 
+// ---- construction ------------------------------------------------------------------
+
+Projection Projection::contiguous(std::span<const AxisTagSize> entries) {
+  Projection p;
+  p.axes.resize(entries.size());
+  std::int64_t stride = 1;
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    p.axes[i] = AxisDesc(entries[i].size, stride, entries[i].tag);
+    stride = checked_mul(stride, narrow<std::int64_t>(entries[i].size));
+  }
+  return p;
+}
+
 // ---- offsets ---------------------------------------------------------------------
 
 ProjectionOffsets Projection::offsets() const {

@@ -4,6 +4,7 @@
 // All overflow-checked.
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,9 @@ std::uint64_t div_ceil(std::uint64_t a, std::uint64_t b);
 
 // The product of the values (1 for none), overflow-checked.
 std::uint64_t product(std::span<const std::uint64_t> values);
+inline std::uint64_t product(std::initializer_list<std::uint64_t> values) {
+  return product(std::span<const std::uint64_t>(values.begin(), values.size()));
+}
 
 // Whether the list holds each of 0 .. n-1 exactly once.
 bool is_permutation(std::span<const std::uint64_t> p);

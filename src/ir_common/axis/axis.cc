@@ -311,3 +311,20 @@ std::size_t nhwc_ndim() {
 }
 
 }  // namespace npu
+
+#include "config/global_config.h"
+
+namespace npu {
+
+Axis AxisSizeMap::outermost_in_slice_axis() const {
+  std::uint64_t slices = config::global_config().num_slices;
+  std::uint64_t p = 1;
+  for (const auto& [a, size] : inner) {
+    if (size < 2) continue;
+    if (p == slices) return a;
+    p = checked_mul(p, size);
+  }
+  return innermost_axis();
+}
+
+}  // namespace npu

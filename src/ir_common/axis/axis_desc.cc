@@ -303,3 +303,14 @@ void npu_display(std::string& out, const AxisTagSizeStride& e) {
 }
 
 }  // namespace npu
+
+#include "config/global_config.h"
+
+namespace npu {
+
+bool AxisDesc::stride_is_sram_aligned() const {
+  std::int64_t width = config::global_config().sram_access_width;
+  return checked_rem(stride, width) == 0;
+}
+
+}  // namespace npu
