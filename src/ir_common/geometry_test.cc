@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "alu/window.h"
 #include "utils/error.h"
 #include "utils/stored.h"
 #include "utils/text.h"
@@ -60,13 +61,13 @@ TEST(Geometry, SamePadding) {
                              {r.dilation, r.dilation});
     EXPECT_EQ(p, (Padding{r.first, r.first, r.second, r.second})) << r.input << " " << r.kernel;
   }
-  EXPECT_EQ(dilated_kernel_size(3, 2), 5u);
+  EXPECT_EQ(alu::dilated_kernel_size(3, 2), 5u);
   EXPECT_EQ(panic_message([] { same_padding({4, 4}, {0, 3}, {1, 1}, {1, 1}); }), "kernel(0) > 0");
   EXPECT_EQ(panic_message([] {
               same_padding({4, 4}, {3, 3}, {1, 0}, {1, 1});
             }),
             "attempt to calculate the remainder with a divisor of zero");
-  EXPECT_EQ(panic_message([] { dilated_kernel_size(3, 1ull << 63); }),
+  EXPECT_EQ(panic_message([] { alu::dilated_kernel_size(3, 1ull << 63); }),
             "attempt to multiply with overflow");
   EXPECT_EQ(to_display(HeightWidth{3, 4}), "(H: 3, W: 4)");
   EXPECT_EQ(to_debug(HeightWidth{2, 1}), "HeightWidth { height: 2, width: 1 }");

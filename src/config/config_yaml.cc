@@ -1,0 +1,220 @@
+// The YAML form of `Config` and the loading of configuration files.
+
+#include <yaml-cpp/yaml.h>
+
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <set>
+#include <string>
+#include <type_traits>
+
+#include "config/config.h"
+#include "config/config_file.h"
+#include "config/presets.h"
+
+namespace npu::config {
+
+namespace {
+
+// Field names in declaration order.
+const std::array<std::string_view, Config::kFieldCount>& field_names() {
+  static const auto names = [] {
+    std::array<std::string_view, Config::kFieldCount> out{};
+    std::size_t i = 0;
+    record::for_each_field(Config{}, [&](std::string_view name, const auto&) { out[i++] = name; });
+    return out;
+  }();
+  return names;
+}
+
+static_assert(record::field_count<Config> == Config::kFieldCount);
+
+std::optional<std::size_t> field_index(std::string_view name) {
+  const auto& names = field_names();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return i;
+  }
+  return std::nullopt;
+}
+
+// Calls f(name, member) for the field at `index`.
+template <typename F>
+void visit_field(Config& config, std::size_t index, F&& f) {
+  std::size_t i = 0;
+  record::for_each_field(config, [&](std::string_view name, auto& member) {
+    if (i++ == index) f(name, member);
+  });
+}
+
+Result<void> read_version(std::array<std::uint32_t, 3>& version, const YAML::Node& node) {
+  if (!node.IsSequence())
+    return fail("invalid type: {}, expected an array of length 3", yaml_unexpected(node));
+  if (node.size() != 3)
+    return fail("invalid length {}, expected an array of length 3", node.size());
+  for (std::size_t i = 0; i < 3; ++i) {
+    Result<std::uint64_t> part =
+        yaml_unsigned(node[i], std::numeric_limits<std::uint32_t>::max(), "u32");
+    if (!part) return fail(std::move(part.error()));
+    version[i] = static_cast<std::uint32_t>(*part);
+  }
+  return {};
+}
+
+template <typename T>
+Result<void> read_value(T& member, const YAML::Node& node) {
+  if constexpr (std::is_same_v<T, std::array<std::uint32_t, 3>>) {
+    return read_version(member, node);
+  } else {
+    static_assert(std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::uint64_t>);
+    Result<std::uint64_t> value = yaml_unsigned(node, std::numeric_limits<T>::max(),
+                                                std::is_same_v<T, std::uint32_t> ? "u32" : "u64");
+    if (!value) return fail(std::move(value.error()));
+    member = static_cast<T>(*value);
+    return {};
+  }
+}
+
+Result<void> read_field(Config& config, std::size_t index, const YAML::Node& node) {
+  Result<void> result;
+  visit_field(config, index, [&](std::string_view name, auto& member) {
+    result = read_value(member, node);
+    if (!result) result = fail("{}: {}", name, result.error().display());
+  });
+  return result;
+}
+
+// The version a configuration file declares.
+Result<std::array<std::uint32_t, 3>> file_version(const YAML::Node& file) {
+  for (auto it = file.begin(); it != file.end(); ++it) {
+    if (it->first.IsScalar() && it->first.Scalar() == "version") {
+      std::array<std::uint32_t, 3> version{};
+      Result<void> read = read_version(version, it->second);
+      if (!read) return fail("version: {}", read.error().display());
+      return version;
+    }
+  }
+  return fail("missing field `version`");
+}
+
+Result<Config> from_file(const std::string& path) {
+  Result<YAML::Node> file = read_yaml_file(path);
+  if (!file) return fail(std::move(file.error()));
+  if (!file->IsMap())
+    return fail("invalid type: {}, expected a YAML mapping", yaml_unexpected(*file));
+
+  Result<std::array<std::uint32_t, 3>> version = file_version(*file);
+  if (!version) return fail(std::move(version.error()));
+  const auto& [major, minor, patch] = *version;
+  if (major != CONFIG_FORMAT_VERSION[0] || minor > CONFIG_FORMAT_VERSION[1]) {
+    return fail(
+        "The given configuration file (w/ version {}.{}.{}) is not compatible with the current "
+        "version({}.{}.{}).",
+        major, minor, patch, CONFIG_FORMAT_VERSION[0], CONFIG_FORMAT_VERSION[1],
+        CONFIG_FORMAT_VERSION[2]);
+  }
+
+  // The file's keys replace those of the "sorvan" preset; keys that name no
+  // field are carried along and ignored by the reader.
+  YAML::Node merged = Config::from_preset(Preset::Sorvan).to_yaml();
+  std::set<std::string> seen;
+  for (auto it = file->begin(); it != file->end(); ++it) {
+    if (!it->first.IsScalar()) continue;
+    const std::string& key = it->first.Scalar();
+    if (!seen.insert(key).second) return fail("duplicate field `{}`", key);
+    merged[key] = it->second;
+  }
+  return Config::from_yaml(merged);
+}
+
+}  // namespace
+
+Result<Config> Config::from_yaml(const YAML::Node& node) {
+  Config config;
+  if (node.IsMap()) {
+    std::array<bool, kFieldCount> seen{};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      if (!it->first.IsScalar()) continue;
+      std::optional<std::size_t> index = field_index(it->first.Scalar());
+      if (!index) continue;
+      if (seen[*index]) return fail("duplicate field `{}`", field_names()[*index]);
+      seen[*index] = true;
+      Result<void> read = read_field(config, *index, it->second);
+      if (!read) return fail(std::move(read.error()));
+    }
+    for (std::size_t i = 0; i < kRequiredFieldCount; ++i) {
+      if (!seen[i]) return fail("missing field `{}`", field_names()[i]);
+    }
+    return config;
+  }
+  if (node.IsSequence()) {
+    std::size_t n = node.size();
+    if (n < kRequiredFieldCount || n > kFieldCount)
+      return fail("invalid length {}, expected struct Config with {} elements", n, kFieldCount);
+    for (std::size_t i = 0; i < n; ++i) {
+      Result<void> read = read_field(config, i, node[i]);
+      if (!read) return fail(std::move(read.error()));
+    }
+    return config;
+  }
+  return fail("invalid type: {}, expected struct Config", yaml_unexpected(node));
+}
+
+Result<Config> Config::from_yaml_text(std::string_view text) {
+  Result<YAML::Node> node = parse_yaml_document(text);
+  if (!node) return fail(std::move(node.error()));
+  return from_yaml(*node);
+}
+
+YAML::Node Config::to_yaml() const {
+  YAML::Node node(YAML::NodeType::Map);
+  record::for_each_field(*this, [&](std::string_view name, const auto& member) {
+    using T = std::remove_cvref_t<decltype(member)>;
+    if constexpr (std::is_same_v<T, std::array<std::uint32_t, 3>>) {
+      YAML::Node sequence(YAML::NodeType::Sequence);
+      for (std::uint32_t part : member) sequence.push_back(part);
+      node[std::string(name)] = sequence;
+    } else {
+      node[std::string(name)] = member;
+    }
+  });
+  return node;
+}
+
+std::string Config::to_yaml_text() const {
+  YAML::Emitter out;
+  out << to_yaml();
+  return std::string(out.c_str()) + "\n";
+}
+
+Result<Config> Config::from_npu_id_or_file(std::string_view text) {
+  Result<Config> loaded = from_file(std::string(text));
+  if (loaded) return loaded;
+  Error file_error("cannot load config from a file.", std::move(loaded.error()));
+  if (const Config* preset = npu_id_preset(text)) return *preset;
+  return fail(Error("cannot load config by npu id.", std::move(file_error)));
+}
+
+Result<Config> Config::try_load_global() {
+  std::optional<std::string> source = env_text("NPU_GLOBAL_CONFIG_PATH");
+  if (!source) source = env_text("NVP_CONFIG_PATH");
+  Config config;
+  if (source) {
+    Result<Config> loaded = from_npu_id_or_file(*source);
+    if (!loaded) return fail(std::move(loaded.error()));
+    config = *loaded;
+  } else {
+    config = default_npu_config();
+  }
+  Result<void> valid = config.validate();
+  if (!valid) return fail(std::move(valid.error()));
+  return config;
+}
+
+Config Config::load_global() {
+  Result<Config> config = try_load_global();
+  if (!config) panic_with(config.error().display_chain());
+  return *config;
+}
+
+}  // namespace npu::config

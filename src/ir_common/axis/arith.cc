@@ -1,0 +1,55 @@
+#include "ir_common/axis/arith.h"
+
+#include <bit>
+
+#include "utils/checked.h"
+#include "utils/error.h"
+
+namespace npu::arith {
+
+std::uint64_t next_pow2(std::uint64_t x) {
+  if (x <= 1) return 1;
+  if (x > (std::uint64_t{1} << 63)) panic("attempt to add with overflow");
+  return std::bit_ceil(x);
+}
+
+bool is_pow2(std::uint64_t x) {
+  return std::has_single_bit(x);
+}
+
+std::uint64_t div_ceil(std::uint64_t a, std::uint64_t b) {
+  return checked_div_ceil(a, b);
+}
+
+std::uint64_t product(std::span<const std::uint64_t> values) {
+  std::uint64_t p = 1;
+  for (std::uint64_t v : values) p = checked_mul(p, v);
+  return p;
+}
+
+bool is_permutation(std::span<const std::uint64_t> p) {
+  std::vector<bool> seen(p.size(), false);
+  for (std::uint64_t v : p) {
+    if (v >= p.size() || seen[v]) return false;
+    seen[v] = true;
+  }
+  return true;
+}
+
+std::vector<std::uint64_t> inverse_permutation(std::span<const std::uint64_t> p) {
+  std::vector<std::uint64_t> q(p.size(), 0);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] >= p.size())
+      panic("index out of bounds: the len is {} but the index is {}", p.size(), p[i]);
+    q[p[i]] = i;
+  }
+  return q;
+}
+
+std::vector<std::uint64_t> row_major_strides(std::span<const std::uint64_t> sizes) {
+  std::vector<std::uint64_t> strides(sizes.size(), 1);
+  for (std::size_t i = sizes.size(); i-- > 1;) strides[i - 1] = checked_mul(strides[i], sizes[i]);
+  return strides;
+}
+
+}  // namespace npu::arith

@@ -1,0 +1,43 @@
+#pragma once
+// Integer helpers of the layout arithmetic: rounding up to a multiple, the next
+// power of two, products, permutation checks and inverses, row-major strides.
+// All overflow-checked.
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "utils/align.h"
+#include "utils/integer.h"
+
+namespace npu::arith {
+
+using utils::align_up;
+using utils::gcd;
+using utils::lcm;
+
+// The next power of two of x; 1 for 0 and 1.
+std::uint64_t next_pow2(std::uint64_t x);
+
+bool is_pow2(std::uint64_t x);
+
+// ceil(a / b); b = 0 stops.
+std::uint64_t div_ceil(std::uint64_t a, std::uint64_t b);
+
+// The product of the values (1 for none), overflow-checked.
+std::uint64_t product(std::span<const std::uint64_t> values);
+inline std::uint64_t product(std::initializer_list<std::uint64_t> values) {
+  return product(std::span<const std::uint64_t>(values.begin(), values.size()));
+}
+
+// Whether the list holds each of 0 .. n-1 exactly once.
+bool is_permutation(std::span<const std::uint64_t> p);
+
+// q with q[p[i]] = i; an entry not below the length stops.
+std::vector<std::uint64_t> inverse_permutation(std::span<const std::uint64_t> p);
+
+// The row-major strides of a size list (innermost 1).
+std::vector<std::uint64_t> row_major_strides(std::span<const std::uint64_t> sizes);
+
+}  // namespace npu::arith

@@ -1,0 +1,173 @@
+#pragma once
+// The shape of a tensor: exactly one of thirteen shape kinds. Every operation
+// over all kinds is one dispatch over the variant, deferring to the kind's
+// own rule.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ir_common/axis/axis.h"
+#include "ir_common/axis/axis_tag.h"
+#include "ir_common/shape/array_layout.h"
+#include "ir_common/shape/buffer_shape.h"
+#include "ir_common/shape/buffer_strided_shape.h"
+#include "ir_common/shape/labeled_shape.h"
+#include "ir_common/shape/lowered_activation.h"
+#include "ir_common/shape/lowered_bias.h"
+#include "ir_common/shape/lowered_filter.h"
+#include "ir_common/shape/projection_shape.h"
+#include "ir_common/shape/strided_shape.h"
+#include "ir_common/shape/tagged_shape.h"
+#include "utils/error.h"
+#include "utils/record.h"
+
+namespace npu {
+
+// The kinds in their stored order (the variant index is the stored number).
+using ShapeKind =
+    std::variant<LabeledShape, LoweredActivationShape, LoweredFilterShape, LoweredBiasShape,
+                 LoweredTableShape, UnlabeledShape, DynamicShape, ProjectionShape, BufferShape,
+                 TaggedShape, StridedShape, WrappedScalarShape, BufferStridedShape>;
+
+class TensorShape {
+ public:
+  ShapeKind kind;
+  NPU_TRANSPARENT(TensorShape, kind)
+
+  // The default shape: an empty labeled shape.
+  TensorShape() = default;
+  template <typename K>
+  requires(!std::is_same_v<std::decay_t<K>, TensorShape> && std::is_constructible_v<ShapeKind, K&&>)
+      TensorShape(K&& k)  // NOLINT: implicit
+      : kind(std::forward<K>(k)) {}
+
+  static TensorShape new_labeled() { return TensorShape(); }
+
+  template <typename K>
+  const K* get_if() const {
+    return std::get_if<K>(&kind);
+  }
+  template <typename K>
+  K* get_if() {
+    return std::get_if<K>(&kind);
+  }
+  // The name of the kind ("LabeledShape", ...).
+  std::string_view kind_name() const;
+
+  // ---- coercions: the kind record or "tensor shape({}) should be a ..." ----
+  Result<const LabeledShape*> as_labeled() const;
+  Result<const UnlabeledShape*> as_unlabeled() const;
+  Result<const LoweredActivationShape*> as_lowered_activation() const;
+  Result<const LoweredFilterShape*> as_lowered_filter() const;
+  Result<const LoweredBiasShape*> as_lowered_bias() const;
+  Result<const LoweredTableShape*> as_lowered_table() const;
+  Result<const ProjectionShape*> as_projection() const;
+  Result<const StridedShape*> as_strided() const;
+  Result<const BufferShape*> as_buffer_shape() const;
+  Result<const TaggedShape*> as_tagged() const;
+  Result<const BufferStridedShape*> as_buffer_strided() const;
+  Result<StridedShape*> as_strided_mut();
+  Result<LoweredActivationShape*> as_lowered_activation_mut();
+  Result<LoweredBiasShape*> as_lowered_bias_mut();
+  Result<ProjectionShape*> as_projection_mut();
+  Result<BufferShape*> as_buffer_shape_mut();
+  Result<LabeledShape> into_labeled() &&;
+  Result<LoweredActivationShape> into_lowered_activation() &&;
+  Result<LoweredFilterShape> into_lowered_filter() &&;
+  Result<LoweredBiasShape> into_lowered_bias() &&;
+
+  bool is_projection() const { return kind.index() == 7; }
+  bool is_wrapped_scalar() const { return kind.index() == 11; }
+  bool is_rank4_labeled() const;
+  Result<TaggedShape> to_tagged() const;
+  std::optional<BufferShape> to_buffer_shape() const;
+
+  // ---- sizes, volumes, strides ----
+  std::size_t ndim() const;
+  // Sizes with the innermost axis of a lowered activation aligned.
+  std::vector<std::uint64_t> sizes() const;
+  std::vector<std::uint64_t> unaligned_sizes() const;
+  std::uint64_t volume() const;
+  std::uint64_t aligned_volume() const;
+  std::optional<std::uint64_t> slice_volume() const;
+  std::size_t partitioning_ndim() const;
+  // The stored size of an axis by position.
+  const std::uint64_t& index(std::uint8_t position) const;
+  std::uint64_t& index_mut(std::uint8_t position);
+  std::optional<std::uint64_t> get_size(std::uint8_t position) const;
+  Result<std::uint64_t> size_at(std::uint8_t position) const;
+  Result<std::uint64_t*> size_at_mut(std::uint8_t position);
+  std::uint64_t size_from_innermost(std::uint64_t i) const;
+  std::vector<std::uint64_t> strides() const;
+  ArrayLayout array_view() const;
+  Result<ArrayLayout> aligned_stride_shape() const;
+  std::vector<std::uint64_t> sizes_with_ndim(std::size_t ndim) const;
+  LabeledShape to_rank4_labeled() const;
+  std::pair<std::size_t, std::uint64_t> index_and_size(std::uint8_t position) const;
+
+  // ---- axes by letter and tag ----
+  const AxisSizeMap& axis_size_map() const;
+  AxisSizeMap& axis_size_map_mut();
+  std::vector<std::pair<Axis, std::uint64_t>> axis_size_entries() const;
+  Result<AxisMap> to_axis_map() const;
+  Result<std::uint64_t> axis_size(Axis a) const;
+  Result<std::uint64_t*> axis_size_mut(Axis a);
+  const std::uint64_t& index_by_axis(Axis a) const;
+  Result<AxisIndex> axis_index(Axis a) const;
+  Result<Axis> axis_at(std::uint8_t position) const;
+  Result<Axis> innermost_axis() const;
+  std::vector<AxisTag> iter_tags() const;
+  std::vector<AxisTag*> iter_tags_mut();
+  Result<std::size_t> position_of_tag(const AxisTag& tag) const;
+  Result<std::size_t> slice_outermost_axis() const;
+  Result<std::size_t> slice_major_axis() const;
+  std::vector<std::size_t> in_slice_axis_positions() const;
+  Result<void> set_base_offset(std::uint64_t offset);
+  Result<void> set_tail_shape_alignment(std::uint64_t alignment);
+  bool is_mac_aligned_single_batch() const;
+  Result<void> validate_lowering(const TensorShape& target) const;
+
+  // ---- reordering and resizing ----
+  Result<TensorShape> transpose_to(const AxisMap& target) const;
+  Result<void> set_sizes(std::span<const std::uint64_t> sizes);
+  Result<void> reshape(TensorShape new_shape);
+  void apply_axis_slice(const std::optional<AxisSlice>& slice);
+  // Gather permutation: result axis j is axis p[j].
+  Result<TensorShape> permuted(std::span<const std::uint64_t> p) const;
+  Result<void> permute(std::span<const std::uint64_t> p);
+
+  // ---- lowered activations in fixed orders ----
+  static Result<TensorShape> lowered_activation_nhocochw(std::uint64_t n, std::uint64_t ho,
+                                                         std::uint64_t co, std::uint64_t c,
+                                                         std::uint64_t h, std::uint64_t w);
+  static Result<TensorShape> lowered_activation_nhocohcw(std::uint64_t n, std::uint64_t ho,
+                                                         std::uint64_t co, std::uint64_t h,
+                                                         std::uint64_t c, std::uint64_t w);
+  static Result<TensorShape> lowered_activation_nhocohwc(std::uint64_t n, std::uint64_t ho,
+                                                         std::uint64_t co, std::uint64_t h,
+                                                         std::uint64_t w, std::uint64_t c);
+  static Result<TensorShape> lowered_activation_nhocowhc(std::uint64_t n, std::uint64_t ho,
+                                                         std::uint64_t co, std::uint64_t w,
+                                                         std::uint64_t h, std::uint64_t c);
+  static Result<TensorShape> lowered_activation_nhogocohcw(std::uint64_t n, std::uint64_t ho,
+                                                           std::uint64_t go, std::uint64_t co,
+                                                           std::uint64_t h, std::uint64_t c,
+                                                           std::uint64_t w);
+  static Result<TensorShape> lowered_activation_nhogocohwc(std::uint64_t n, std::uint64_t ho,
+                                                           std::uint64_t go, std::uint64_t co,
+                                                           std::uint64_t h, std::uint64_t w,
+                                                           std::uint64_t c);
+};
+
+// The text of the kind record.
+void npu_display(std::string& out, const TensorShape& s);
+// "LabeledShape { inner: ... }"; "WrappedScalarShape".
+void npu_debug(std::string& out, const TensorShape& s);
+
+}  // namespace npu
