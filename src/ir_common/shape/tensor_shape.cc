@@ -95,11 +95,11 @@ std::string_view TensorShape::kind_name() const {
   return std::visit([](const auto& k) { return std::decay_t<decltype(k)>::npu_record_name; }, kind);
 }
 
-void npu_display(std::string& out, const TensorShape& s) {
+void write_shape_display(std::string& out, const TensorShape& s) {
   std::visit([&](const auto& k) { write_display(out, k); }, s.kind);
 }
 
-void npu_debug(std::string& out, const TensorShape& s) {
+void write_shape_debug(std::string& out, const TensorShape& s) {
   std::visit(
       [&](const auto& k) {
         using K = std::decay_t<decltype(k)>;
