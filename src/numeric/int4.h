@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -77,6 +78,19 @@ struct di4 {
   friend constexpr bool operator==(di4 a, di4 b) = default;
 };
 static_assert(sizeof(di4) == 1);
+
+// The packed byte of two 4-bit values (only their low four bits count): the
+// first in bits 0-3, the second, when there is one, in bits 4-7.
+constexpr std::uint8_t pack_i4_pair(std::uint8_t first) {
+  return static_cast<std::uint8_t>(first & 0x0F);
+}
+constexpr std::uint8_t pack_i4_pair(std::uint8_t first, std::uint8_t second) {
+  return static_cast<std::uint8_t>((first & 0x0F) | ((second << 4) & 0xF0));
+}
+// The two values of a packed byte, sign-extended, low half first.
+constexpr std::array<std::int8_t, 2> unpack_i4_pair(std::uint8_t byte) {
+  return {i4::from_nibble(byte).value, i4::from_nibble(static_cast<std::uint8_t>(byte >> 4)).value};
+}
 
 // Text forms: an `i4` as its decimal value ("-3"), a `di4` as lo/hi ("-3/7").
 void npu_display(std::string& out, i4 v);

@@ -20,12 +20,43 @@ bool append_special(std::string& out, F value) {
   return false;
 }
 
+// The shortest round-trip digits, written positionally. (The fixed format of
+// `to_chars` is shortest in characters, and for large values whose integer
+// part has more digits than the shortest form it writes the exact value, as
+// 169999999999999993883...632 for 1.7e308, instead of zeros.)
 template <typename F>
 void display(std::string& out, F value) {
   if (append_special(out, value)) return;
-  char buf[512];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  out.append(buf, r.ptr);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string_view text(buf, r.ptr);
+  auto e = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+  std::string_view mantissa = text.substr(0, e);
+  if (mantissa.front() == '-') {
+    out += '-';
+    mantissa.remove_prefix(1);
+  }
+  std::string digits;
+  for (char c : mantissa) {
+    if (c != '.') digits += c;
+  }
+  // value = 0.d1d2...dn x 10^(exponent + 1)
+  int point = exponent + 1;
+  auto count = static_cast<int>(digits.size());
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+  } else if (point >= count) {
+    out += digits;
+    out.append(static_cast<std::size_t>(point - count), '0');
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(point));
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(point), std::string::npos);
+  }
 }
 
 template <typename F>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace npu {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 TEST(RealFormat, DisplayIsShortestPositional) {
   struct Case {
     double value;
-    const char* text;
+    std::string text;
   } cases[] = {
       {1.0, "1"},
       {0.5, "0.5"},
@@ -18,6 +19,11 @@ TEST(RealFormat, DisplayIsShortestPositional) {
       {0.0, "0"},
       {-0.0, "-0"},
       {1e20, "100000000000000000000"},
+      {1e23, "100000000000000000000000"},
+      {-1.7e308, "-17" + std::string(307, '0')},
+      {5e-324, "0." + std::string(323, '0') + "5"},
+      {123456789012345680000.0, "123456789012345680000"},
+      {0.0029411764705882353, "0.0029411764705882353"},
       {1e-7, "0.0000001"},
       {0.1, "0.1"},
       {123456.789, "123456.789"},

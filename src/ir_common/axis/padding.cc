@@ -28,6 +28,15 @@ std::tuple<GeneralPadding, std::uint64_t, std::uint64_t> GeneralPadding::window_
   return {out, new_start, new_size};
 }
 
+void npu_display(std::string& out, const HeightWidth& hw) {
+  fmt::format_to(std::back_inserter(out), "(H: {}, W: {})", hw.height, hw.width);
+}
+
+void npu_display(std::string& out, const Padding& p) {
+  fmt::format_to(std::back_inserter(out), "(T: {}, L: {}, B: {}, R: {})", p.top, p.left, p.bottom,
+                 p.right);
+}
+
 AxisOperation AxisOperation::inverse() const {
   return std::visit(
       [](const auto& op) -> AxisOperation {

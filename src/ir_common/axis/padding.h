@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,11 +37,16 @@ struct Padding {
   NPU_RECORD(Padding, top, left, bottom, right)
 };
 
+// "(T: 0, L: 1, B: 1, R: 1)".
+void npu_display(std::string& out, const Padding& p);
+
 struct HeightWidth {
   std::uint64_t height = 0;
   std::uint64_t width = 0;
   NPU_RECORD(HeightWidth, height, width)
 };
+// "(H: 3, W: 4)".
+void npu_display(std::string& out, const HeightWidth& hw);
 
 struct ShapeWithStride {
   std::vector<std::uint64_t> shape;
@@ -88,8 +95,23 @@ struct UntileOp {
 
 // One step of a layout change; axes are positions (0 = outermost).
 struct AxisOperation {
-  std::variant<PadOp, SplitOp, PermuteOp, SliceOp, MergeOp, TileOp, UntileOp> value;
+  using Pad = PadOp;
+  using Split = SplitOp;
+  using Permute = PermuteOp;
+  using Slice = SliceOp;
+  using Merge = MergeOp;
+  using Tile = TileOp;
+  using Untile = UntileOp;
+  using Variant = std::variant<PadOp, SplitOp, PermuteOp, SliceOp, MergeOp, TileOp, UntileOp>;
+
+  Variant value;
   NPU_TRANSPARENT(AxisOperation, value)
+
+  AxisOperation() = default;
+  template <typename V>
+  requires(std::is_constructible_v<Variant, V&&> &&
+           !std::is_same_v<std::remove_cvref_t<V>, AxisOperation>) AxisOperation(V&& v)
+      : value(std::forward<V>(v)) {}  // NOLINT: implicit on purpose
 
   // The operation that undoes this one.
   AxisOperation inverse() const;

@@ -1,0 +1,591 @@
+#include "ir_common/element_type.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "utils/checked.h"
+#include "utils/text.h"
+
+namespace npu {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr std::int32_t kI32Min = std::numeric_limits<std::int32_t>::min();
+
+// How the quantization queries treat a kind.
+enum class Group { Float, Bool, Float64, Float8, Quantized, Raw };
+
+Group group_of(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::Float32:
+    case ElementKind::Bfloat16:
+    case ElementKind::Float16:
+      return Group::Float;
+    case ElementKind::Bool:
+      return Group::Bool;
+    case ElementKind::Float64:
+      return Group::Float64;
+    case ElementKind::Float8e4m3:
+    case ElementKind::Float8e5m2:
+      return Group::Float8;
+    default:
+      return info_of(kind).quantized ? Group::Quantized : Group::Raw;
+  }
+}
+
+// Calls f(std::type_identity<code type>{}) for the code type of a kind
+// (void for the kinds that are not quantized).
+template <typename F>
+decltype(auto) with_code_type(ElementKind kind, F&& f) {
+  switch (kind) {
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code) \
+  case ElementKind::V:                                        \
+    return f(std::type_identity<code>{});
+#include "ir_common/element_types.def"
+#undef NPU_ELEMENT_TYPE
+  }
+  panic_missing();
+}
+
+double scale_of(ElementKind kind, const QuantizationParameter& p) {
+  return with_code_type(kind, [&](auto code) -> double {
+    using T = typename decltype(code)::type;
+    if constexpr (std::is_void_v<T>) {
+      panic_missing();
+    } else {
+      return p.scale<T>();
+    }
+  });
+}
+
+std::int32_t zero_point_of(ElementKind kind, const QuantizationParameter& p) {
+  return with_code_type(kind, [&](auto code) -> std::int32_t {
+    using T = typename decltype(code)::type;
+    if constexpr (std::is_void_v<T>) {
+      panic_missing();
+    } else {
+      return p.zero_point<T>();
+    }
+  });
+}
+
+const QuantizationParameter& single_parameter(const QuantizationInfo& info) {
+  if (info.quantization_parameters.size() != 1) {
+    panic_not_equal(info.quantization_parameters.size(), 1);
+  }
+  return info.quantization_parameters.front();
+}
+
+template <QuantCode T>
+Result<ElementType> per_tensor(ElementKind kind, std::int32_t zero_point, double scale) {
+  if (scale == 0) return fail("scale({}) should not be zero", disp(scale));
+  auto parameter = QuantizationParameter::from_scale_zero_point<T>(scale, zero_point);
+  if (!parameter) return fail(std::move(parameter.error()));
+  return ElementType::of(kind, QuantizationInfo{{*parameter}, {}});
+}
+
+template <QuantCode T>
+Result<ElementType> per_axis(ElementKind kind, std::vector<double> scales, AxisIndex axis) {
+  if (std::any_of(scales.begin(), scales.end(), [](double s) { return s == 0; })) {
+    return fail("scales({}) should not be zero", dbg(scales));
+  }
+  QuantizationInfo info{{}, {axis}};
+  info.quantization_parameters.reserve(scales.size());
+  for (double s : scales) {
+    auto parameter = QuantizationParameter::from_scale_zero_point<T>(s, 0);
+    if (!parameter) return fail(std::move(parameter.error()));
+    info.quantization_parameters.push_back(*parameter);
+  }
+  return ElementType::of(kind, std::move(info));
+}
+
+Result<ElementType> from_min_max(ElementKind kind, double min, double max) {
+  auto parameter = QuantizationParameter::from_range(min, max);
+  if (!parameter) return fail(std::move(parameter.error()));
+  ElementType t = ElementType::of(kind, QuantizationInfo{{*parameter}, {}});
+  std::vector<double> scales = t.scales();
+  for (double s : scales) {
+    if (!(std::fabs(s) < kInf) || s == 0) return fail("abnormal scales: {}", dbg(scales));
+  }
+  return t;
+}
+
+void assert_per_tensor(const ElementType& t) {
+  if (!t.is_per_tensor_quantized()) panic("assertion failed: self.is_per_tensor_quantized()");
+}
+
+bool settable(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::Uint8:
+    case ElementKind::Int8:
+    case ElementKind::Int4:
+    case ElementKind::Int4Decoded:
+    case ElementKind::DoubleInt4:
+    case ElementKind::Int16:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Result<void> check_scale(double scale) {
+  if (!(std::fabs(scale) < kInf) || scale == 0) return fail("abnormal scale: {}", disp(scale));
+  return {};
+}
+
+QuantizationParameter from_scale_zero_point_of(ElementKind kind, double scale,
+                                               std::int32_t zero_point) {
+  return with_code_type(kind, [&](auto code) -> QuantizationParameter {
+    using T = typename decltype(code)::type;
+    if constexpr (std::is_void_v<T>) {
+      panic_missing();
+    } else {
+      return unwrap(QuantizationParameter::from_scale_zero_point<T>(scale, zero_point));
+    }
+  });
+}
+
+}  // namespace
+
+void panic_not_quantized(const ElementType& t) {
+  panic("internal error: entered unreachable code: {} is not quantized type", t.name());
+}
+
+void panic_not_equal(std::uint64_t left, std::uint64_t right) {
+  panic("assertion `left == right` failed\n  left: {}\n right: {}", left, right);
+}
+
+ElementType ElementType::of(ElementKind kind, QuantizationInfo info) {
+  switch (kind) {
+#define NPU_ELEMENT_TYPE_OF_0(V) return ElementType(V{});
+#define NPU_ELEMENT_TYPE_OF_1(V) return ElementType(V{std::move(info)});
+#define NPU_ELEMENT_TYPE(V, pred, name, q, ...) \
+  case ElementKind::V:                          \
+    NPU_ELEMENT_TYPE_OF_##q(V)
+#include "ir_common/element_types.def"
+#undef NPU_ELEMENT_TYPE
+#undef NPU_ELEMENT_TYPE_OF_0
+#undef NPU_ELEMENT_TYPE_OF_1
+  }
+  panic_missing();
+}
+
+const QuantizationInfo* ElementType::quantization_info() const {
+  return std::visit(
+      [](const auto& v) -> const QuantizationInfo* {
+        if constexpr (requires { v.quantization_info; }) {
+          return &v.quantization_info;
+        } else {
+          return nullptr;
+        }
+      },
+      value);
+}
+
+QuantizationInfo* ElementType::quantization_info() {
+  return const_cast<QuantizationInfo*>(std::as_const(*this).quantization_info());
+}
+
+bool ElementType::is_per_tensor_quantized() const {
+  const QuantizationInfo* info = quantization_info();
+  return info != nullptr && info->axes.empty();
+}
+
+std::uint64_t ElementType::size_in_bytes() const {
+  std::uint8_t bytes = info_of(kind()).bytes;
+  if (bytes == 0) panic("size_in_bytes of i4 should not be used");
+  return bytes;
+}
+
+std::uint64_t ElementType::bytes_for_elements(std::uint64_t count) const {
+  std::uint8_t bytes = info_of(kind()).bytes;
+  if (bytes == 0) return checked_add<std::uint64_t>(count, 1) / 2;
+  return checked_mul<std::uint64_t>(count, bytes);
+}
+
+std::uint64_t ElementType::elements_in_bytes(std::uint64_t bytes) const {
+  std::uint64_t bits = checked_mul<std::uint64_t>(bytes, 8);
+  std::uint64_t width = bit_width();
+  if (bits % width != 0) panic_missing();
+  return bits / width;
+}
+
+double ElementType::scale() const {
+  switch (group_of(kind())) {
+    case Group::Float:
+    case Group::Bool:
+      return 1.0;
+    case Group::Float64:
+      return kNan;
+    case Group::Float8:
+      return kInf;
+    case Group::Quantized:
+      return scale_of(kind(), single_parameter(*quantization_info()));
+    case Group::Raw:
+      break;
+  }
+  panic_not_quantized(*this);
+}
+
+std::vector<double> ElementType::scales() const {
+  switch (group_of(kind())) {
+    case Group::Float:
+    case Group::Bool:
+      return {1.0};
+    case Group::Float64:
+      return {kNan};
+    case Group::Float8:
+      panic("not yet implemented");
+    case Group::Quantized: {
+      const auto& params = quantization_info()->quantization_parameters;
+      std::vector<double> out;
+      out.reserve(params.size());
+      for (const auto& p : params) out.push_back(scale_of(kind(), p));
+      return out;
+    }
+    case Group::Raw:
+      break;
+  }
+  panic_not_quantized(*this);
+}
+
+std::int32_t ElementType::zero_point() const {
+  switch (group_of(kind())) {
+    case Group::Float:
+    case Group::Bool:
+    case Group::Float8:
+      return 0;
+    case Group::Float64:
+      return kI32Min;
+    case Group::Quantized:
+      return zero_point_of(kind(), single_parameter(*quantization_info()));
+    case Group::Raw:
+      break;
+  }
+  panic_not_quantized(*this);
+}
+
+std::vector<std::int32_t> ElementType::zero_points() const {
+  switch (group_of(kind())) {
+    case Group::Float:
+    case Group::Bool:
+    case Group::Float8:
+      return {0};
+    case Group::Float64:
+      return {kI32Min};
+    case Group::Quantized: {
+      const auto& params = quantization_info()->quantization_parameters;
+      std::vector<std::int32_t> out;
+      out.reserve(params.size());
+      for (const auto& p : params) out.push_back(zero_point_of(kind(), p));
+      return out;
+    }
+    case Group::Raw:
+      break;
+  }
+  panic_not_quantized(*this);
+}
+
+std::pair<std::int32_t, double> ElementType::zero_point_and_scale() const {
+  double s = scale();
+  return {zero_point(), s};
+}
+
+Result<std::pair<double, double>> ElementType::min_max() const {
+  switch (group_of(kind())) {
+    case Group::Float:
+    case Group::Float64:
+      return std::pair{-kInf, kInf};
+    case Group::Bool:
+      return std::pair{0.0, 1.0};
+    case Group::Float8:
+      panic("not yet implemented");
+    case Group::Quantized: {
+      const auto& params = quantization_info()->quantization_parameters;
+      if (params.size() != 1) {
+        return fail("length of quantization parameter ({}) should match 1", params.size());
+      }
+      return params.front().range();
+    }
+    case Group::Raw:
+      break;
+  }
+  panic_not_quantized(*this);
+}
+
+std::vector<QuantizationParameter> ElementType::quantization_parameters() const {
+  switch (group_of(kind())) {
+    case Group::Float:
+    case Group::Float64:
+    case Group::Float8:
+      return {{-kInf, kInf}};
+    case Group::Bool:
+      return {{0.0, 1.0}};
+    case Group::Quantized:
+      return quantization_info()->quantization_parameters;
+    case Group::Raw:
+      break;
+  }
+  panic_not_quantized(*this);
+}
+
+QuantizationParameter ElementType::quantization_parameter() const {
+  auto params = quantization_parameters();
+  if (params.size() != 1) panic_not_equal(params.size(), 1);
+  return params.front();
+}
+
+std::pair<double, double> ElementType::value_range() const {
+  auto params = quantization_parameters();
+  if (params.empty()) panic_missing();
+  std::pair<double, double> range = params.front().range();
+  for (const auto& p : params) {
+    range.first = std::min(range.first, p.min);
+    range.second = std::max(range.second, p.max);
+  }
+  return range;
+}
+
+std::uint64_t ElementType::exp_sum_shift_bits(std::uint64_t count) const {
+  switch (kind()) {
+    case ElementKind::Uint8:
+    case ElementKind::Int8:
+    case ElementKind::Int4:
+    case ElementKind::Int4Decoded:
+    case ElementKind::DoubleInt4:
+    case ElementKind::Int16:
+      break;
+    default:
+      panic("Invalid element type({})", name());
+  }
+  auto [min, max] = unwrap(min_max());
+  double others = static_cast<double>(checked_sub<std::uint64_t>(count, 1));
+  double bits = std::floor(8.0 - std::log2(1.0 / (std::exp(min - max) * others + 1.0)));
+  if (!(bits > 0)) return 0;
+  if (bits >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(bits);
+}
+
+Result<QuantizationParameter> ElementType::quantization_parameter_at(
+    std::span<const std::uint64_t> shape, std::span<const std::uint64_t> position) const {
+  if (shape.size() != position.size()) return fail("the length of shape and pos should be equal.");
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    if (position[i] >= shape[i]) {
+      return fail("invalid pos({}) in shape({})",
+                  dbg(std::vector<std::uint64_t>(position.begin(), position.end())),
+                  dbg(std::vector<std::uint64_t>(shape.begin(), shape.end())));
+    }
+  }
+  switch (group_of(kind())) {
+    case Group::Float:
+    case Group::Float64:
+      return QuantizationParameter{-kInf, kInf};
+    case Group::Bool:
+      return QuantizationParameter{0.0, 1.0};
+    case Group::Float8:
+      panic("not yet implemented");
+    case Group::Quantized: {
+      const QuantizationInfo& info = *quantization_info();
+      if (auto ok = info.check_axes(shape); !ok) return fail(std::move(ok.error()));
+      std::uint64_t index = info.parameter_index(shape, position);
+      if (index >= info.quantization_parameters.size()) {
+        return fail("quantization parameter should exist.");
+      }
+      return info.quantization_parameters[index];
+    }
+    case Group::Raw:
+      break;
+  }
+  panic_not_quantized(*this);
+}
+
+template <typename T>
+T ElementType::zero_point_as() const {
+  std::int32_t z = zero_points().front();
+  if constexpr (std::is_same_v<T, i4>) {
+    return i4(z);
+  } else if constexpr (std::is_same_v<T, di4>) {
+    return di4::splat(z);
+  } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
+    return z;
+  } else {
+    return narrow<T>(z);
+  }
+}
+
+template <typename T>
+T ElementType::zero_point_as(bool lowest) const {
+  static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>);
+  if (lowest) return std::numeric_limits<T>::min();
+  return zero_point_as<T>();
+}
+
+template std::uint8_t ElementType::zero_point_as<std::uint8_t>() const;
+template std::int8_t ElementType::zero_point_as<std::int8_t>() const;
+template i4 ElementType::zero_point_as<i4>() const;
+template di4 ElementType::zero_point_as<di4>() const;
+template std::int16_t ElementType::zero_point_as<std::int16_t>() const;
+template std::int32_t ElementType::zero_point_as<std::int32_t>() const;
+template std::int64_t ElementType::zero_point_as<std::int64_t>() const;
+template std::int32_t ElementType::zero_point_as<std::int32_t>(bool) const;
+template std::int64_t ElementType::zero_point_as<std::int64_t>(bool) const;
+
+Result<ElementType> ElementType::new_uint8(std::int32_t zero_point, double scale) {
+  return per_tensor<std::uint8_t>(ElementKind::Uint8, zero_point, scale);
+}
+Result<ElementType> ElementType::new_int8(std::int32_t zero_point, double scale) {
+  return per_tensor<std::int8_t>(ElementKind::Int8, zero_point, scale);
+}
+Result<ElementType> ElementType::new_int4(std::int32_t zero_point, double scale) {
+  return per_tensor<i4>(ElementKind::Int4, zero_point, scale);
+}
+Result<ElementType> ElementType::new_int4_decoded(std::int32_t zero_point, double scale) {
+  return per_tensor<i4>(ElementKind::Int4Decoded, zero_point, scale);
+}
+Result<ElementType> ElementType::new_double_int4(std::int32_t zero_point, double scale) {
+  return per_tensor<i4>(ElementKind::DoubleInt4, zero_point, scale);
+}
+Result<ElementType> ElementType::new_int32(double scale) {
+  return per_tensor<std::int32_t>(ElementKind::Int32, 0, scale);
+}
+
+Result<ElementType> ElementType::new_int8_per_axis(std::vector<double> scales, AxisIndex axis) {
+  return per_axis<std::int8_t>(ElementKind::Int8, std::move(scales), axis);
+}
+Result<ElementType> ElementType::new_int32_per_axis(std::vector<double> scales, AxisIndex axis) {
+  return per_axis<std::int32_t>(ElementKind::Int32, std::move(scales), axis);
+}
+
+Result<ElementType> ElementType::new_uint8_from_min_max(double min, double max) {
+  if (!(min < max)) {
+    return fail("min_value({}) should be less than max_value({})", disp(min), disp(max));
+  }
+  return from_min_max(ElementKind::Uint8, min, max);
+}
+Result<ElementType> ElementType::new_int8_from_min_max(double min, double max) {
+  return from_min_max(ElementKind::Int8, min, max);
+}
+Result<ElementType> ElementType::new_int4_from_min_max(double min, double max) {
+  return from_min_max(ElementKind::Int4, min, max);
+}
+
+ElementType ElementType::unit_range_int8() {
+  return unwrap(new_int8_from_min_max(-1, 1));
+}
+ElementType ElementType::unit_range_int4() {
+  return unwrap(new_int4_from_min_max(-1, 1));
+}
+ElementType ElementType::unit_scale_uint8() {
+  return unwrap(new_uint8(0, 1.0));
+}
+ElementType ElementType::unit_scale_int32() {
+  return unwrap(new_int32(1.0));
+}
+
+void ElementType::set_min_max(double min, double max) {
+  assert_per_tensor(*this);
+  QuantizationParameter parameter = unwrap(QuantizationParameter::from_range(min, max));
+  quantization_info()->quantization_parameters.front() = parameter;
+}
+
+Result<void> ElementType::set_zero_point(std::int32_t zero_point) {
+  assert_per_tensor(*this);
+  if (!settable(kind())) panic_with(to_debug(*this));
+  QuantizationParameter& first = quantization_info()->quantization_parameters.front();
+  double s = scale_of(kind(), first);
+  if (auto ok = check_scale(s); !ok) return ok;
+  first = from_scale_zero_point_of(kind(), s, zero_point);
+  return {};
+}
+
+Result<void> ElementType::set_zero_point_and_scale(std::int32_t zero_point, double scale) {
+  if (settable(kind())) {
+    assert_per_tensor(*this);
+    if (auto ok = check_scale(scale); !ok) return ok;
+    quantization_info()->quantization_parameters.front() =
+        from_scale_zero_point_of(kind(), scale, zero_point);
+    return {};
+  }
+  if (is_float32() || is_bfloat16()) {
+    // A float type has no zero point or scale to set: the scale is checked,
+    // then the call stops like every other type without quantization.
+    if (auto ok = check_scale(scale); !ok) return ok;
+  }
+  panic_not_quantized(*this);
+}
+
+Result<ElementType> ElementType::to_int32_type() const {
+  switch (kind()) {
+    case ElementKind::Float32:
+    case ElementKind::Bfloat16:
+    case ElementKind::Float8e4m3:
+    case ElementKind::Float8e5m2:
+      return ElementType(Float32{});
+    case ElementKind::Bool:
+      return unit_scale_int32();
+    case ElementKind::Float16:
+    case ElementKind::Float64:
+      panic("not yet implemented");
+    default:
+      break;
+  }
+  if (!is_quantized()) panic("not yet implemented");
+  QuantizationInfo info{{}, quantization_info()->axes};
+  for (double s : scales()) {
+    auto parameter = QuantizationParameter::from_scale_zero_point<std::int32_t>(s, 0);
+    if (!parameter) return fail(std::move(parameter.error()));
+    info.quantization_parameters.push_back(*parameter);
+  }
+  return of(ElementKind::Int32, std::move(info));
+}
+
+void ElementType::replace_keeping_quantization(ElementType new_type) {
+  QuantizationInfo kept;
+  if (const QuantizationInfo* info = quantization_info()) {
+    kept = *info;
+  } else {
+    auto [min, max] = unwrap(min_max());
+    kept = QuantizationInfo{{{min, max}}, {}};
+  }
+  if (QuantizationInfo* target = new_type.quantization_info()) *target = std::move(kept);
+  *this = std::move(new_type);
+}
+
+Result<ElementType> ElementType::bias_type(const ElementType& input, const ElementType& filter) {
+  auto per_axis_scales = [&] {
+    std::vector<double> scales = filter.scales();
+    double input_scale = input.scale();
+    for (double& s : scales) s *= input_scale;
+    return scales;
+  };
+  if (input.is_float32() && filter.is_float32()) return ElementType(Float32{});
+  if (input.is_bfloat16() && filter.is_bfloat16()) return ElementType(Bfloat16{});
+  if (input.is_uint8() && filter.is_uint8()) return new_int32(input.scale() * filter.scale());
+  bool filter_per_axis = filter.is_int8() && !filter.is_per_tensor_quantized();
+  if ((input.is_uint8() || input.is_int8()) && input.is_per_tensor_quantized() && filter_per_axis) {
+    return new_int32_per_axis(per_axis_scales(), AxisIndex(0));
+  }
+  if (input.is_int8() && input.is_per_tensor_quantized() && filter.is_int8() &&
+      filter.is_per_tensor_quantized()) {
+    return new_int32(input.scale() * filter.scale());
+  }
+  return fail("Error: cannot create bias type from {} & {}", disp(input), disp(filter));
+}
+
+void npu_display(std::string& out, const ElementType& t) {
+  out += t.name();
+  const QuantizationInfo* info = t.quantization_info();
+  if (info == nullptr) return;
+  out += '\n';
+  npu_display(out, *info);
+  out += '\n';
+  const QuantizationParameter& first = info->quantization_parameters.front();
+  out += "(s: ";
+  append_real_display(out, scale_of(t.kind(), first));
+  fmt::format_to(std::back_inserter(out), ", o: {}) x {}", zero_point_of(t.kind(), first),
+                 info->quantization_parameters.size());
+}
+
+}  // namespace npu

@@ -1,0 +1,96 @@
+#include "ir_common/quantization.h"
+
+#include <cmath>
+
+#include "utils/hash.h"
+#include "utils/text.h"
+
+namespace npu {
+
+template <QuantCode T>
+Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point(
+    double scale, std::int32_t zero_point) {
+  if (!(std::fabs(scale) < std::numeric_limits<double>::infinity()) || scale == 0.0) {
+    return fail("abnormal scale: {}", disp(scale));
+  }
+  double lo = static_cast<double>(checked_sub(CodeRange<T>::min, zero_point)) * scale;
+  double hi = static_cast<double>(checked_sub(CodeRange<T>::max, zero_point)) * scale;
+  return QuantizationParameter{lo, hi};
+}
+
+template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<std::uint8_t>(
+    double, std::int32_t);
+template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<std::int8_t>(
+    double, std::int32_t);
+template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<std::int16_t>(
+    double, std::int32_t);
+template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<std::int32_t>(
+    double, std::int32_t);
+template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<i4>(
+    double, std::int32_t);
+
+Result<QuantizationParameter> QuantizationParameter::from_range(double min, double max) {
+  if (!(min <= max)) {
+    return fail("min_value({}) should be less than or equal to max_value({})", disp(min),
+                disp(max));
+  }
+  if (!(std::fabs(max - min) < std::numeric_limits<double>::infinity())) {
+    return fail("max({})-min({}) should be finite number", disp(max), disp(min));
+  }
+  bool min_negative = std::signbit(min);
+  bool max_negative = std::signbit(max);
+  if (min_negative && max_negative) {
+    max = 0;
+  } else if (!min_negative && !max_negative) {
+    min = 0;
+  }
+  if (min == max) max = min + kQuantEpsilon;
+  return QuantizationParameter{min, max};
+}
+
+std::uint64_t npu_hash(const QuantizationParameter& p) {
+  // +0.0 for -0.0, so that equal parameters hash alike.
+  return hash_detail::combine(hash_value(p.min + 0.0), hash_value(p.max + 0.0));
+}
+
+void npu_display(std::string& out, const QuantizationParameter& p) {
+  out += "(m:";
+  append_real_display(out, p.min);
+  out += ", M:";
+  append_real_display(out, p.max);
+  out += ')';
+}
+
+std::uint64_t QuantizationInfo::parameter_index(std::span<const std::uint64_t> shape,
+                                                std::span<const std::uint64_t> position) const {
+  std::uint64_t index = 0;
+  std::uint64_t stride = 1;
+  for (auto it = axes.rbegin(); it != axes.rend(); ++it) {
+    index = checked_add(index, checked_mul(position[it->index()], stride));
+    stride = checked_mul(stride, shape[it->index()]);
+  }
+  return index;
+}
+
+Result<void> QuantizationInfo::check_axes(std::span<const std::uint64_t> shape) const {
+  for (AxisIndex axis : axes) {
+    if (axis.index() >= shape.size()) {
+      return fail("invalid quantization axes({}) for shape({})", dbg(axes),
+                  dbg(std::vector<std::uint64_t>(shape.begin(), shape.end())));
+    }
+  }
+  return {};
+}
+
+void npu_display(std::string& out, const QuantizationInfo& info) {
+  if (info.quantization_parameters.empty()) {
+    panic("index out of bounds: the len is 0 but the index is 0");
+  }
+  out += "(axes: ";
+  write_debug(out, info.axes);
+  out += ", <";
+  npu_display(out, info.quantization_parameters.front());
+  fmt::format_to(std::back_inserter(out), " x {}>)", info.quantization_parameters.size());
+}
+
+}  // namespace npu

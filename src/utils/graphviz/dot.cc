@@ -1,0 +1,38 @@
+#include "utils/graphviz/dot.h"
+
+#include "utils/utf8.h"
+
+namespace npu::utils {
+
+void append_dot_string(std::string& out, std::string_view text) {
+  std::string valid;
+  if (check_utf8(text)) {
+    valid = utf8_lossy(text);
+    text = valid;
+  }
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
+    }
+  }
+  out += '"';
+}
+
+std::string dot_string(std::string_view text) {
+  std::string out;
+  append_dot_string(out, text);
+  return out;
+}
+
+}  // namespace npu::utils
