@@ -87,6 +87,40 @@ struct Tensor {
   // width, as a count of MAC-width units. Stops when the size is not a
   // multiple of the slice count.
   MacWidthAlignedNum size_in_bytes_per_slice() const;
+
+  // ---- 4-bit forms ----
+  // Int4 and RawInt4 pack two values to a byte (element 2k in bits 0-3 of
+  // byte k, a zero high half after an odd last element); Int4Decoded holds
+  // one sign-extended value per byte; a DoubleInt4 element is one byte of two
+  // values, the first in bits 0-3. The conversions change only the variant
+  // (the quantization stays), leave tensors of other types untouched and
+  // unchecked, and stop when the converted tensor fails `validate`.
+
+  // Int4Decoded into Int4: the bytes in use packed two to a byte (only their
+  // low four bits count).
+  Tensor encode_i4() &&;
+  // Int4 into Int4Decoded: the first aligned-volume values of the packed
+  // bytes, one per byte.
+  Tensor decode_i4() &&;
+  // DoubleInt4 into Int4Decoded: every byte gives two values, and the
+  // innermost tail axis of the buffer shape doubles; another shape kind stops
+  // with "not implemented".
+  Tensor decode_double_i4() &&;
+
+  // ---- zero fills ----
+  // A new buffer holding the encoding of the real value 0 for each element of
+  // the aligned volume: zero bits for the float types and Bool, the zero
+  // point for the quantized types (clamped to -8..7 for the 4-bit ones).
+  // Stops for the 8-bit float types ("not yet implemented"), the raw types
+  // and per-axis quantized types. Nothing is validated.
+  void fill_zeros();
+  // A new buffer of zero bits for the stored (unaligned) volume. Stops for the
+  // 8-bit float types.
+  void fill_zero_bits();
+  // A zeroed Int8 (zero point 0, scale 1) scratch tensor of one row of
+  // `width` bytes per SRAM slice: a lowered activation N=1, Ho=1, Co=slices,
+  // H=1, C=1, W=width with three partition axes.
+  static Tensor zeros_per_slice(std::uint64_t width);
 };
 
 // The text form: the element type, the shape, one buffer line ("no buffer",
