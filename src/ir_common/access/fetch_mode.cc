@@ -22,9 +22,4 @@ void strides_to_bytes(Projection& projection, const ElementType& type) {
   projection.strides_to_bytes(type.bit_width());
 }
 
-void npu_display(std::string& out, BufferType t) {
-  static constexpr const char* kNames[] = {"dram", "tcm", "sram", "trf", "vrf", "acc", "vacc"};
-  out += kNames[static_cast<std::size_t>(t)];
-}
-
 }  // namespace npu
