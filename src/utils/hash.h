@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "utils/record.h"
+#include "utils/traits.h"
 
 namespace npu {
 
@@ -44,33 +45,12 @@ concept HasHashHook = requires(const T& v) {
   { npu_hash(v) } -> std::convertible_to<std::uint64_t>;
 };
 
-template <typename T>
-struct is_optional : std::false_type {};
-template <typename T>
-struct is_optional<std::optional<T>> : std::true_type {};
-template <typename T>
-struct is_variant : std::false_type {};
-template <typename... T>
-struct is_variant<std::variant<T...>> : std::true_type {};
-template <typename T>
-struct is_pointer_like : std::false_type {};
-template <typename T>
-struct is_pointer_like<std::unique_ptr<T>> : std::true_type {};
-template <typename T>
-struct is_pointer_like<std::shared_ptr<T>> : std::true_type {};
-template <typename T>
-struct is_pointer_like<Box<T>> : std::true_type {};
-
-template <typename T>
-concept Unordered = requires {
-  typename T::hasher;
-};
-
 }  // namespace hash_detail
 
 template <typename T>
 std::uint64_t hash_value(const T& value) {
   using namespace hash_detail;
+  using namespace traits;
   if constexpr (HasHashHook<T>) {
     return npu_hash(value);
   } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
@@ -91,7 +71,7 @@ std::uint64_t hash_value(const T& value) {
     return combine(value.index(), std::visit([](const auto& a) { return hash_value(a); }, value));
   } else if constexpr (is_optional<T>::value) {
     return value ? combine(1, hash_value(*value)) : 0;
-  } else if constexpr (is_pointer_like<T>::value) {
+  } else if constexpr (PointerLike<T>) {
     return hash_value(*value);
   } else if constexpr (std::is_same_v<T, std::monostate>) {
     return 0;

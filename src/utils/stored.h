@@ -38,6 +38,7 @@
 #include "utils/checked.h"
 #include "utils/error.h"
 #include "utils/record.h"
+#include "utils/traits.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the stored form assumes a little-endian host");
@@ -123,6 +124,8 @@ class Reader {
 
 namespace detail {
 
+using namespace traits;
+
 template <typename T>
 concept HasHooks = requires(const T& cv, T& v, Writer& w, Reader& r) {
   { npu_stored_size(cv) } -> std::convertible_to<std::uint64_t>;
@@ -131,47 +134,9 @@ concept HasHooks = requires(const T& cv, T& v, Writer& w, Reader& r) {
 };
 
 template <typename T>
-struct is_optional : std::false_type {};
-template <typename T>
-struct is_optional<std::optional<T>> : std::true_type {};
-template <typename T>
-struct is_variant : std::false_type {};
-template <typename... T>
-struct is_variant<std::variant<T...>> : std::true_type {};
-template <typename T>
 struct is_std_array : std::false_type {};
 template <typename T, std::size_t N>
 struct is_std_array<std::array<T, N>> : std::true_type {};
-template <typename T>
-struct pointee {
-  using type = void;
-};
-template <typename T>
-struct pointee<std::unique_ptr<T>> {
-  using type = T;
-};
-template <typename T>
-struct pointee<std::shared_ptr<T>> {
-  using type = std::remove_const_t<T>;
-};
-template <typename T>
-struct pointee<Box<T>> {
-  using type = T;
-};
-
-template <typename T>
-concept MapLike = std::ranges::range<T> && requires {
-  typename T::key_type;
-  typename T::mapped_type;
-};
-template <typename T>
-concept SetLike = std::ranges::range<T> && requires {
-  typename T::key_type;
-} && !MapLike<T>;
-template <typename T>
-concept Unordered = requires {
-  typename T::hasher;
-};
 template <typename T>
 concept ListLike = std::ranges::range<T> && !MapLike<T> && !SetLike<T> && !is_std_array<T>::value &&
                    requires(T & v) {
@@ -274,7 +239,7 @@ std::uint64_t stored_size(const T& value) {
         4, std::visit([](const auto& a) { return stored_size(a); }, value));
   } else if constexpr (is_optional<T>::value) {
     return value ? checked_add<std::uint64_t>(1, stored_size(*value)) : 1;
-  } else if constexpr (!std::is_void_v<typename pointee<T>::type>) {
+  } else if constexpr (PointerLike<T>) {
     return stored_size(*value);
   } else if constexpr (std::is_same_v<T, std::monostate>) {
     return 0;
@@ -328,7 +293,7 @@ void write(Writer& w, const T& value) {
   } else if constexpr (is_optional<T>::value) {
     w.scalar<std::uint8_t>(value ? 1 : 0);
     if (value) write(w, *value);
-  } else if constexpr (!std::is_void_v<typename pointee<T>::type>) {
+  } else if constexpr (PointerLike<T>) {
     write(w, *value);
   } else if constexpr (std::is_same_v<T, std::monostate>) {
   } else if constexpr (PlainSequence<T>) {
@@ -388,7 +353,7 @@ void read(Reader& r, T& value) {
     } else {
       Reader::fail("tag for enum is not valid, found " + std::to_string(tag));
     }
-  } else if constexpr (!std::is_void_v<typename pointee<T>::type>) {
+  } else if constexpr (PointerLike<T>) {
     using P = typename pointee<T>::type;
     if constexpr (std::is_same_v<T, Box<P>>) {
       read(r, *value);

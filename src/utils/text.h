@@ -34,10 +34,13 @@
 
 #include "utils/real_format.h"
 #include "utils/record.h"
+#include "utils/traits.h"
 
 namespace npu {
 
 namespace text_detail {
+
+using namespace traits;
 
 template <typename T>
 concept HasDebugHook = requires(std::string& out, const T& v) {
@@ -49,44 +52,10 @@ concept HasDisplayHook = requires(std::string& out, const T& v) {
 };
 
 template <typename T>
-struct is_optional : std::false_type {};
-template <typename T>
-struct is_optional<std::optional<T>> : std::true_type {};
-
-template <typename T>
-struct is_variant : std::false_type {};
-template <typename... T>
-struct is_variant<std::variant<T...>> : std::true_type {};
-
-template <typename T>
-struct is_pointer_like : std::false_type {};
-template <typename T>
-struct is_pointer_like<std::unique_ptr<T>> : std::true_type {};
-template <typename T>
-struct is_pointer_like<std::shared_ptr<T>> : std::true_type {};
-template <typename T>
-struct is_pointer_like<Box<T>> : std::true_type {};
-
-template <typename T>
 concept TupleLike = requires {
   std::tuple_size<T>::value;
 }
 &&!std::ranges::range<T>;
-
-template <typename T>
-concept MapLike = std::ranges::range<T> && requires {
-  typename T::key_type;
-  typename T::mapped_type;
-};
-template <typename T>
-concept SetLike = std::ranges::range<T> && requires {
-  typename T::key_type;
-} && !MapLike<T>;
-
-template <typename T>
-concept Unordered = requires {
-  typename T::hasher;
-};
 
 template <typename T>
 concept StringLike = std::is_convertible_v<const T&, std::string_view>;
@@ -188,7 +157,7 @@ void write_debug(std::string& out, const T& value) {
     } else {
       out += "None";
     }
-  } else if constexpr (is_pointer_like<T>::value) {
+  } else if constexpr (PointerLike<T>) {
     write_debug(out, *value);
   } else if constexpr (std::is_same_v<T, std::monostate>) {
     out += "()";
