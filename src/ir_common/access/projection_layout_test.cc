@@ -80,6 +80,24 @@ TEST(Projection, IndirectOffsetsTagsAndInnerVolumes) {
   EXPECT_EQ(p.remove_axis_by_label("x").value(), AxisDesc(4, 10, L("x")));
 }
 
+TEST(Projection, SramAddressSpace) {
+  testing::ScopedConfig cfg([](config::Config& c) {
+    c.num_slices = 4;
+    c.size_sram_slice_address_space = 1000;
+  });
+  Projection p{{AxisDesc(2, 7, L("a")), AxisDesc(2, 7, L("b")), AxisDesc(3, 7, L("c")),
+                AxisDesc(4, 7, L("d"))},
+               5};
+  EXPECT_EQ(p.to_sram_projection(),
+            (Projection{{AxisDesc(2, 2000, L("a")), AxisDesc(2, 1000, L("b")),
+                         AxisDesc(3, 4, L("c")), AxisDesc(4, 1, L("d"))},
+                        5}));
+  Projection odd{{AxisDesc(3, 1, L("a"))}, 0};
+  EXPECT_ERROR(odd.to_sram_projection(), "cannot find partitioning dimension");
+  auto one = testing::with_slices(1);
+  EXPECT_EQ(odd.to_sram_projection()->axes[0].stride, 1);
+}
+
 TEST(AxisDesc, DerivedAxesAndSramAlignment) {
   testing::ScopedConfig cfg([](config::Config& c) { c.sram_access_width = 8; });
   EXPECT_TRUE(AxisDesc(4, 16, tag_none()).stride_is_sram_aligned());
