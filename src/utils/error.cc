@@ -14,6 +14,10 @@ void panic_failed(std::string_view detail) {
   throw Panic(fmt::format("called `Result::unwrap()` on an `Err` value: {}", detail));
 }
 
+void panic_unequal_length() {
+  throw Panic("a pairwise walk reached the end of one sequence before the other");
+}
+
 std::string Error::display_chain() const {
   std::string out = message_;
   for (const Error* e = cause(); e != nullptr; e = e->cause()) {

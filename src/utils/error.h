@@ -39,6 +39,9 @@ template <typename... Args>
 // invariant has no message of its own.
 [[noreturn]] void panic_missing();
 [[noreturn]] void panic_failed(std::string_view detail);
+// The stop of a pairwise walk over two sequences that end at different
+// places.
+[[noreturn]] void panic_unequal_length();
 
 // Checks a condition that must hold; `assertion failed: <text>` otherwise.
 #define NPU_ASSERT(cond)                             \

@@ -311,6 +311,11 @@ std::uint64_t TensorShape::aligned_volume() const {
                     kind);
 }
 
+bool TensorShape::needs_tensor_alignment() const {
+  return !(get_if<LabeledShape>() != nullptr || get_if<TaggedShape>() != nullptr ||
+           get_if<StridedShape>() != nullptr || get_if<WrappedScalarShape>() != nullptr);
+}
+
 std::optional<std::uint64_t> TensorShape::slice_volume() const {
   if (const auto* la = get_if<LoweredActivationShape>()) return la->slice_volume();
   if (const auto* p = get_if<ProjectionShape>()) return p->slice_volume();

@@ -88,6 +88,10 @@ class TensorShape {
 
   bool is_projection() const { return kind.index() == 7; }
   bool is_wrapped_scalar() const { return kind.index() == 11; }
+  // Whether device placements of a tensor of this shape are rounded to the
+  // per-processing-element DRAM granule: false for the labeled, tagged,
+  // strided and wrapped-scalar kinds, true for every other kind.
+  bool needs_tensor_alignment() const;
   bool is_rank4_labeled() const;
   Result<TaggedShape> to_tagged() const;
   std::optional<BufferShape> to_buffer_shape() const;
