@@ -27,9 +27,17 @@
 #include <variant>
 #include <vector>
 
+#include "utils/error.h"
 #include "utils/stored.h"
 
 namespace npu {
+
+template <typename E>
+class NdViewOf;
+template <typename T>
+class NdArray;
+struct ShapeWithStride;
+struct i4;
 
 // A plain release function: called with the data pointer and the capacity.
 using ReleaseFn = void (*)(std::uint8_t* data, std::uint64_t capacity);
@@ -155,6 +163,20 @@ class Buffer {
   std::span<const T> as_slice_of() const;
   template <typename T>
   std::span<T> as_mut_slice_of();
+
+  // n-dimensional views of the bytes as values of T: the sizes and element
+  // strides of `layout`, the first element `offset` elements from the start.
+  // A view that reaches past the used bytes is the error "shape range exceeds
+  // the buffer(<size>):\n<layout>". The writable view first makes the memory
+  // the buffer's own, and only when the range check has passed.
+  template <typename T>
+  Result<NdViewOf<const T>> array_view(ShapeWithStride layout, std::uint64_t offset) const;
+  template <typename T>
+  Result<NdViewOf<T>> array_view_mut(ShapeWithStride layout, std::uint64_t offset);
+  // The packed 4-bit values (see unpack_i4) viewed through `layout` from value
+  // `offset` on, copied into a new array; "shape range exceeds the buffer"
+  // when the view reaches past them.
+  Result<NdArray<i4>> unpack_i4_array(ShapeWithStride layout, std::uint64_t offset) const;
 
   // Gives the buffer memory of its own (see BufferMemory::make_unique).
   BufferMemory& make_unique() { return BufferMemory::make_unique(mem_); }

@@ -574,6 +574,64 @@ Result<ElementType> ElementType::bias_type(const ElementType& input, const Eleme
   return fail("Error: cannot create bias type from {} & {}", disp(input), disp(filter));
 }
 
+namespace {
+
+constexpr std::uint32_t bit(ElementKind kind) {
+  return std::uint32_t{1} << static_cast<unsigned>(kind);
+}
+
+template <typename T>
+constexpr std::uint32_t kRepresentable = 0;
+template <>
+constexpr std::uint32_t kRepresentable<std::int8_t> = bit(ElementKind::Int8) |
+                                                      bit(ElementKind::Int4Decoded) |
+                                                      bit(ElementKind::RawInt8);
+template <>
+constexpr std::uint32_t kRepresentable<std::int16_t> = bit(ElementKind::Int16) |
+                                                       bit(ElementKind::RawInt16);
+template <>
+constexpr std::uint32_t kRepresentable<std::int32_t> = bit(ElementKind::Int32) |
+                                                       bit(ElementKind::RawInt32);
+template <>
+constexpr std::uint32_t kRepresentable<std::int64_t> = bit(ElementKind::RawInt64);
+template <>
+constexpr std::uint32_t kRepresentable<std::uint8_t> = bit(ElementKind::Uint8) |
+                                                       bit(ElementKind::RawUint8);
+template <>
+constexpr std::uint32_t kRepresentable<bool> = bit(ElementKind::Bool);
+template <>
+constexpr std::uint32_t kRepresentable<float> = bit(ElementKind::Float32);
+template <>
+constexpr std::uint32_t kRepresentable<double> = bit(ElementKind::Float64);
+template <>
+constexpr std::uint32_t kRepresentable<f16> = bit(ElementKind::Float16);
+template <>
+constexpr std::uint32_t kRepresentable<bf16> = bit(ElementKind::Bfloat16);
+template <>
+constexpr std::uint32_t kRepresentable<i4> = bit(ElementKind::Int4Decoded);
+template <>
+constexpr std::uint32_t kRepresentable<di4> = bit(ElementKind::DoubleInt4);
+template <>
+constexpr std::uint32_t kRepresentable<f8_e4> = bit(ElementKind::Float8e4m3);
+template <>
+constexpr std::uint32_t kRepresentable<f8_e5> = bit(ElementKind::Float8e5m2);
+
+}  // namespace
+
+template <typename T>
+bool ElementType::is_representable() const {
+  return (kRepresentable<T> & bit(kind())) != 0;
+}
+
+#define NPU_SCALAR_TYPE(T, name)                          \
+  template bool ElementType::is_representable<T>() const; \
+  template <>                                             \
+  std::string_view scalar_type_name<T>() {                \
+    return name;                                          \
+  }
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+
 void npu_display(std::string& out, const ElementType& t) {
   out += t.name();
   const QuantizationInfo* info = t.quantization_info();

@@ -148,6 +148,13 @@ class ElementType {
 #include "ir_common/element_types.def"
 #undef NPU_ELEMENT_TYPE
 
+  // Whether the data of this type may be viewed as values of the host scalar
+  // type T (one of scalar_types.def); it looks at the kind only. Int8 data is
+  // int8_t, Int4Decoded is int8_t or i4, the raw types are the plain integer
+  // of their width; packed Int4 and RawInt4 data is no scalar type.
+  template <typename T>
+  bool is_representable() const;
+
   // The quantization of a quantized type, nullptr for the others.
   const QuantizationInfo* quantization_info() const;
   QuantizationInfo* quantization_info();
@@ -274,6 +281,11 @@ class ElementType {
   static Result<ElementType> from_onnx_data_type(
       std::int32_t data_type, std::vector<std::pair<double, std::int32_t>> parameters);
 };
+
+// The name of a host scalar type in messages ("i8", "f32",
+// "npu_alu::types::i4", ...).
+template <typename T>
+std::string_view scalar_type_name();
 
 // "f32"; for a quantized type "u8\n(axes: [], <(m:-1, M:1) x 1>)\n(s: 0.00784313725490196,
 // o: 128) x 1".

@@ -199,6 +199,35 @@ TEST(ElementType, ZeroPointAs) {
       "internal error: entered unreachable code: raw_i8 is not quantized type");
 }
 
+// Which element types each host scalar type may view.
+TEST(ElementType, RepresentableScalarTypes) {
+  auto viewers = [](ElementKind kind) {
+    ElementType t = ElementType::of(kind);
+    std::vector<std::string_view> names;
+#define NPU_SCALAR_TYPE(T, name) \
+  if (t.is_representable<T>()) names.push_back(scalar_type_name<T>());
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+    return names;
+  };
+  using Names = std::vector<std::string_view>;
+  EXPECT_EQ(viewers(ElementKind::Float32), Names{"f32"});
+  EXPECT_EQ(viewers(ElementKind::Int4Decoded), (Names{"i8", "npu_alu::types::i4"}));
+  EXPECT_EQ(viewers(ElementKind::Int4), Names{});
+  EXPECT_EQ(viewers(ElementKind::RawInt4), Names{});
+  EXPECT_EQ(viewers(ElementKind::RawInt64), Names{"i64"});
+  EXPECT_EQ(viewers(ElementKind::Int32), Names{"i32"});
+  EXPECT_EQ(viewers(ElementKind::Bool), Names{"bool"});
+  EXPECT_EQ(viewers(ElementKind::Uint8), Names{"u8"});
+  EXPECT_EQ(viewers(ElementKind::RawUint8), Names{"u8"});
+  EXPECT_EQ(viewers(ElementKind::DoubleInt4), Names{"npu_alu::types::di4"});
+  EXPECT_EQ(viewers(ElementKind::Float8e5m2), Names{"npu_alu::types::f8_e5"});
+  EXPECT_EQ(viewers(ElementKind::Float16), Names{"npu::f16"});
+  // The quantization plays no part.
+  EXPECT_TRUE(
+      unwrap(ElementType::new_int8_per_axis({1, 2}, AxisIndex(0))).is_representable<std::int8_t>());
+}
+
 // ---- quantization queries ----------------------------------------------------
 
 TEST(ElementType, QueriesOfTypesWithoutQuantization) {
@@ -305,6 +334,21 @@ TEST(QuantizationParameter, FromScaleZeroPoint) {
   EXPECT_EQ(panic_message(
                 [] { (void)QuantizationParameter::from_scale_zero_point<std::int32_t>(1, -5); }),
             "attempt to subtract with overflow");
+}
+
+TEST(QuantizationParameter, ListForms) {
+  const QuantizationParameter params[] = {{-1, 1}, {0, 2.55}, {0, 0}};
+  EXPECT_EQ(zero_points_of<std::uint8_t>(params), (std::vector<std::int32_t>{128, 0, 0}));
+  EXPECT_EQ(zero_points_of<i4>(params), (std::vector<std::int32_t>{0, -8, -8}));
+  std::vector<double> scales = {9};
+  std::vector<std::int32_t> zero_points;
+  split_scales_and_zero_points(std::span(params).first(2), scales, zero_points);
+  EXPECT_EQ(scales, (std::vector<double>{9, 2.0 / 255, 2.55 / 255}));
+  EXPECT_EQ(zero_points, (std::vector<std::int32_t>{0, -128}));
+  const std::pair<std::uint8_t, QuantizationParameter> codes[] = {{200, {-1, 1}}, {0, {0, 255}}};
+  EXPECT_EQ(offset_codes_u8(codes), (std::vector<std::int32_t>{72, 0}));
+  const std::pair<std::uint8_t, QuantizationParameter> far[] = {{0, {-1e12, -1e12 + 1}}};
+  EXPECT_EQ(panic_message([&] { offset_codes_u8(far); }), "attempt to negate with overflow");
 }
 
 TEST(ElementType, QuantizationParameterAt) {

@@ -48,6 +48,44 @@ Result<QuantizationParameter> QuantizationParameter::from_range(double min, doub
   return QuantizationParameter{min, max};
 }
 
+template <QuantCode T>
+std::vector<std::int32_t> zero_points_of(std::span<const QuantizationParameter> parameters) {
+  std::vector<std::int32_t> out;
+  out.reserve(parameters.size());
+  for (const auto& p : parameters) out.push_back(p.zero_point<T>());
+  return out;
+}
+
+template std::vector<std::int32_t> zero_points_of<std::uint8_t>(
+    std::span<const QuantizationParameter>);
+template std::vector<std::int32_t> zero_points_of<std::int8_t>(
+    std::span<const QuantizationParameter>);
+template std::vector<std::int32_t> zero_points_of<std::int16_t>(
+    std::span<const QuantizationParameter>);
+template std::vector<std::int32_t> zero_points_of<std::int32_t>(
+    std::span<const QuantizationParameter>);
+template std::vector<std::int32_t> zero_points_of<i4>(std::span<const QuantizationParameter>);
+
+void split_scales_and_zero_points(std::span<const QuantizationParameter> parameters,
+                                  std::vector<double>& scales,
+                                  std::vector<std::int32_t>& zero_points) {
+  for (const auto& p : parameters) {
+    scales.push_back(p.scale<std::int8_t>());
+    zero_points.push_back(p.zero_point<std::int8_t>());
+  }
+}
+
+std::vector<std::int32_t> offset_codes_u8(
+    std::span<const std::pair<std::uint8_t, QuantizationParameter>> codes) {
+  std::vector<std::int32_t> out;
+  out.reserve(codes.size());
+  for (const auto& [code, p] : codes) {
+    std::int32_t zero_point = checked_neg(round_to_i32_saturating(p.min / p.scale<std::uint8_t>()));
+    out.push_back(checked_sub<std::int32_t>(code, zero_point));
+  }
+  return out;
+}
+
 std::uint64_t npu_hash(const QuantizationParameter& p) {
   // +0.0 for -0.0, so that equal parameters hash alike.
   return hash_detail::combine(hash_value(p.min + 0.0), hash_value(p.max + 0.0));

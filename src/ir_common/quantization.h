@@ -87,6 +87,21 @@ struct QuantizationInfo {
 // stops.
 void npu_display(std::string& out, const QuantizationInfo& info);
 
+// The zero points of parameters for the codes of T, in order.
+template <QuantCode T>
+std::vector<std::int32_t> zero_points_of(std::span<const QuantizationParameter> parameters);
+
+// For Int8 parameters: appends each scale (max - min) / 255 (EPSILON for a
+// one-point range) and zero point -128 - round(min / scale).
+void split_scales_and_zero_points(std::span<const QuantizationParameter> parameters,
+                                  std::vector<double>& scales,
+                                  std::vector<std::int32_t>& zero_points);
+
+// code - zero point of unsigned 8-bit codes, each under its own parameter;
+// overflow stops.
+std::vector<std::int32_t> offset_codes_u8(
+    std::span<const std::pair<std::uint8_t, QuantizationParameter>> codes);
+
 // The explicit form of one quantization.
 struct ScaleZeroPoint {
   double scale = 0;

@@ -129,7 +129,7 @@ constexpr f8_e5 f8_e5::from_f32(float x) {
     return from_bits(s | c);
   }
   std::uint32_t q = e * 4 + (m >> 21);
-  if ((m & 0x1FFFFF) + ((m >> 21) & 1) > 0x100000) ++q;
+  q += static_cast<std::uint32_t>((m & 0x1FFFFF) + ((m >> 21) & 1) > 0x100000);
   if (q > 571) return from_bits(s | 0x7C);
   return from_bits(static_cast<std::uint8_t>(s | (q - 448)));
 }
@@ -142,7 +142,7 @@ constexpr f8_e4 f8_e4::from_f32(float x) {
   if (e == 0xFF && m != 0) return from_bits(0x7F);
   if (e >= 121) {
     std::uint32_t q = e * 8 + (m >> 20);
-    if ((m & 0xFFFFF) + ((m >> 20) & 1) > 0x80000) ++q;
+    q += static_cast<std::uint32_t>((m & 0xFFFFF) + ((m >> 20) & 1) > 0x80000);
     if (q > 1085) return from_bits(s | 0x7E);
     return from_bits(static_cast<std::uint8_t>(s | (q - 960)));
   }

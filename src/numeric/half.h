@@ -13,37 +13,46 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace npu {
 
 namespace half_detail {
 
-// `x` rounded to single precision by rounding to odd: the value truncated
-// toward zero with the lowest bit set when anything was dropped. Rounding the
-// result once more to a format with at least two fewer significand bits
-// (bfloat16, half precision) then gives the correctly rounded value of `x`.
-constexpr std::uint32_t f64_to_f32_round_to_odd(double x) {
-  if (x != x) return std::bit_cast<std::uint32_t>(static_cast<float>(x));
-  double magnitude = x < 0 ? -x : x;
-  constexpr double kMax = std::numeric_limits<float>::max();
-  if (magnitude > kMax) {
-    if (magnitude == std::numeric_limits<double>::infinity()) {
-      return std::bit_cast<std::uint32_t>(static_cast<float>(x));
-    }
-    // Beyond the largest single: truncates to it, with dropped bits.
-    return std::bit_cast<std::uint32_t>(x < 0 ? -std::numeric_limits<float>::max()
-                                              : std::numeric_limits<float>::max());
+// The bits of a 16-bit float with DE exponent and DM mantissa bits nearest
+// to the double with bits `x` (ties to even; past the largest finite value
+// infinity; a NaN keeps its sign and upper payload bits and gets its quiet
+// bit). One rounding, straight from the double's bits.
+template <int DE, int DM>
+constexpr std::uint16_t narrow_f64(std::uint64_t x) {
+  constexpr int kBias = (1 << (DE - 1)) - 1;
+  constexpr std::uint64_t kInf = ((std::uint64_t{1} << DE) - 1) << DM;
+  const std::uint64_t sign = (x >> 48) & 0x8000;
+  const std::uint64_t exp = (x >> 52) & 0x7FF;
+  std::uint64_t man = x & ((std::uint64_t{1} << 52) - 1);
+  if (exp == 0x7FF) {
+    if (man == 0) return static_cast<std::uint16_t>(sign | kInf);
+    return static_cast<std::uint16_t>(sign | kInf | (std::uint64_t{1} << (DM - 1)) |
+                                      (man >> (52 - DM)));
   }
-  float f = static_cast<float>(x);
-  std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
-  double back = static_cast<double>(f);
-  if (back != x) {
-    if ((back < 0 ? -back : back) > magnitude) --bits;  // step toward zero
-    bits |= 1;
+  const int e = static_cast<int>(exp) - 1023 + kBias;
+  if (e >= (1 << DE) - 1) return static_cast<std::uint16_t>(sign | kInf);
+  std::uint64_t r;
+  std::uint64_t round_bit;
+  if (e <= 0) {
+    // Subnormal result (and zero for the double's own subnormals).
+    const int shift = 52 - DM + 1 - e;
+    if (shift > 53) return static_cast<std::uint16_t>(sign);
+    man |= std::uint64_t{1} << 52;
+    r = man >> shift;
+    round_bit = std::uint64_t{1} << (shift - 1);
+  } else {
+    r = (static_cast<std::uint64_t>(e) << DM) | (man >> (52 - DM));
+    round_bit = std::uint64_t{1} << (52 - DM - 1);
   }
-  return bits;
+  // The increment may carry into the exponent, up to infinity.
+  r += static_cast<std::uint64_t>(((man & round_bit) != 0) & ((man & (3 * round_bit - 1)) != 0));
+  return static_cast<std::uint16_t>(sign | r);
 }
 
 }  // namespace half_detail
@@ -60,7 +69,7 @@ struct f16 {
 
   static constexpr f16 from_f32(float x) { return from_f32_bits(std::bit_cast<std::uint32_t>(x)); }
   static constexpr f16 from_f64(double x) {
-    return from_f32_bits(half_detail::f64_to_f32_round_to_odd(x));
+    return from_bits(half_detail::narrow_f64<5, 10>(std::bit_cast<std::uint64_t>(x)));
   }
   constexpr float to_f32() const;
   constexpr double to_f64() const { return to_f32(); }
@@ -83,7 +92,7 @@ struct bf16 {
 
   static constexpr bf16 from_f32(float x) { return from_f32_bits(std::bit_cast<std::uint32_t>(x)); }
   static constexpr bf16 from_f64(double x) {
-    return from_f32_bits(half_detail::f64_to_f32_round_to_odd(x));
+    return from_bits(half_detail::narrow_f64<8, 7>(std::bit_cast<std::uint64_t>(x)));
   }
   constexpr float to_f32() const {
     std::uint32_t b = bits;
@@ -101,7 +110,7 @@ struct bf16 {
     }
     constexpr std::uint32_t round_bit = 0x8000;
     std::uint32_t r = x >> 16;
-    if ((x & round_bit) != 0 && (x & (3 * round_bit - 1)) != 0) ++r;
+    r += static_cast<std::uint32_t>(((x & round_bit) != 0) & ((x & (3 * round_bit - 1)) != 0));
     return from_bits(static_cast<std::uint16_t>(r));
   }
 };
@@ -125,12 +134,14 @@ constexpr f16 f16::from_f32_bits(std::uint32_t x) {
     man |= 0x00800000u;
     std::uint32_t half_man = man >> (14 - half_exp);
     std::uint32_t round_bit = 1u << (13 - half_exp);
-    if ((man & round_bit) != 0 && (man & (3 * round_bit - 1)) != 0) ++half_man;
+    half_man +=
+        static_cast<std::uint32_t>(((man & round_bit) != 0) & ((man & (3 * round_bit - 1)) != 0));
     return from_bits(static_cast<std::uint16_t>(half_sign | half_man));
   }
   std::uint32_t r = (static_cast<std::uint32_t>(half_exp) << 10) | (man >> 13);
   constexpr std::uint32_t round_bit = 0x1000;
-  if ((man & round_bit) != 0 && (man & (3 * round_bit - 1)) != 0) ++r;  // may carry to inf
+  // The increment may carry into the exponent, up to infinity.
+  r += static_cast<std::uint32_t>(((man & round_bit) != 0) & ((man & (3 * round_bit - 1)) != 0));
   return from_bits(static_cast<std::uint16_t>(half_sign | r));
 }
 

@@ -19,6 +19,7 @@
 //
 // Both run once per tensor element, so they are defined here, inline.
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -62,43 +63,63 @@ inline void check_scale(double scale) {
 
 }  // namespace quantize_detail
 
+namespace quantize_detail {
+
+// x rounded half away from zero, as a 64-bit integer clamped to +-2^32 (so
+// that saturating it to 32 bits afterwards gives the saturated rounding of x);
+// NaN gives 0. Without branches: on quantization paths the side of a half on
+// which a value falls, and whether it saturates, are data, not pattern.
+inline std::int64_t round_clamped(double x) {
+  constexpr double kLimit = 4294967296.0;
+  double c = x != x ? 0.0 : x;
+  c = c < -kLimit ? -kLimit : c;
+  c = c > kLimit ? kLimit : c;
+  auto t = static_cast<std::int64_t>(c);  // exact: |c| <= 2^32
+  double fraction = c - static_cast<double>(t);
+  return t + static_cast<std::int64_t>(fraction >= 0.5) -
+         static_cast<std::int64_t>(fraction <= -0.5);
+}
+
+inline std::int64_t clamp64(std::int64_t v, std::int64_t lo, std::int64_t hi) {
+  v = v < lo ? lo : v;
+  return v > hi ? hi : v;
+}
+
+}  // namespace quantize_detail
+
 // `x` rounded to an integer, halves away from zero, saturated to the signed
 // 32-bit range; NaN gives 0.
 inline std::int32_t round_to_i32_saturating(double x) {
-  if (!(x > -2147483648.5)) return x != x ? 0 : std::numeric_limits<std::int32_t>::min();
-  if (!(x < 2147483647.5)) return std::numeric_limits<std::int32_t>::max();
-  // |x| < 2^31 + 0.5: the truncated value and the dropped fraction are exact.
-  auto t = static_cast<std::int64_t>(x);
-  double fraction = x - static_cast<double>(t);
-  if (fraction >= 0.5) ++t;
-  if (fraction <= -0.5) --t;
-  return static_cast<std::int32_t>(t);
+  return static_cast<std::int32_t>(quantize_detail::clamp64(
+      quantize_detail::round_clamped(x), std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
 }
 
 // a + b, saturated at the signed 32-bit limits.
 inline std::int32_t saturating_add_i32(std::int32_t a, std::int32_t b) {
-  std::int64_t s = static_cast<std::int64_t>(a) + b;
-  if (s > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (s < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(s);
+  return static_cast<std::int32_t>(quantize_detail::clamp64(
+      static_cast<std::int64_t>(a) + b, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
 }
 
 template <QuantCode T>
 inline T quantize(double value, std::int32_t zero_point, double scale) {
-  quantize_detail::check_scale(scale);
-  constexpr std::int32_t lo = CodeRange<T>::min;
-  constexpr std::int32_t hi = CodeRange<T>::max;
-  std::int32_t s;
-  if (value == std::numeric_limits<double>::infinity()) {
-    s = hi;
-  } else if (value == -std::numeric_limits<double>::infinity()) {
-    s = lo;
-  } else {
-    s = saturating_add_i32(zero_point, round_to_i32_saturating(value / scale));
-    s = s < lo ? lo : s > hi ? hi : s;
-  }
+  using namespace quantize_detail;
+  check_scale(scale);
+  constexpr std::int64_t lo = CodeRange<T>::min;
+  constexpr std::int64_t hi = CodeRange<T>::max;
+  constexpr std::int64_t i32_min = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t i32_max = std::numeric_limits<std::int32_t>::max();
+  // The quotient rounds and saturates to 32 bits before the zero point is
+  // added; the sum saturates to 32 bits and is then clamped to T's codes.
+  std::int64_t r = clamp64(round_clamped(value / scale), i32_min, i32_max);
+  std::int64_t s = clamp64(zero_point + r, lo, hi);
+  // Infinite values give the extreme codes whatever the sign of the scale.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  s = value == inf ? hi : s;
+  s = value == -inf ? lo : s;
   if constexpr (std::is_same_v<T, i4>) {
-    return i4(s);
+    return i4(static_cast<std::int32_t>(s));
   } else {
     return static_cast<T>(s);
   }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "numeric/float8.h"
 #include "numeric/half.h"
@@ -212,6 +213,42 @@ TEST(Half, FromF64RoundsOnce) {
   EXPECT_EQ(f16::from_f64(1e300).bits, 0x7C00);
   EXPECT_EQ(f16::from_f64(-std::ldexp(1.0, -25) - std::ldexp(1.0, -60)).bits, 0x8001);
   EXPECT_TRUE(std::isnan(f16::from_f64(std::nan("")).to_f32()));
+}
+
+// Against a reference that picks the nearest of the neighbouring 16-bit
+// values by exact double arithmetic (ties to the even bit pattern).
+template <typename H>
+std::uint16_t nearest_reference(double x) {
+  std::uint16_t guess = H::from_f32(static_cast<float>(x)).bits;
+  std::uint16_t best = guess;
+  double best_distance = std::fabs(H::from_bits(guess).to_f64() - x);
+  for (int delta : {-1, 1}) {
+    auto candidate = static_cast<std::uint16_t>(guess + delta);
+    if ((candidate & 0x8000) != (guess & 0x8000)) continue;
+    double v = H::from_bits(candidate).to_f64();
+    if (std::isnan(v)) continue;
+    double distance = std::fabs(v - x);
+    if (distance < best_distance || (distance == best_distance && (candidate & 1) == 0)) {
+      best = candidate;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+TEST(Half, FromF64MatchesTheNearestValue) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  std::uniform_int_distribution<int> exponent(-30, 14);  // overflow has its own cases
+  for (int i = 0; i < 200000; ++i) {
+    double x = std::ldexp(mantissa(rng), exponent(rng)) * (i % 2 ? -1 : 1);
+    ASSERT_EQ(f16::from_f64(x).bits, nearest_reference<f16>(x)) << x;
+  }
+  std::uniform_int_distribution<int> wide(-140, 126);
+  for (int i = 0; i < 200000; ++i) {
+    double x = std::ldexp(mantissa(rng), wide(rng)) * (i % 2 ? -1 : 1);
+    ASSERT_EQ(bf16::from_f64(x).bits, nearest_reference<bf16>(x)) << x;
+  }
 }
 
 TEST(Bfloat16, FromF32RoundsToNearestEven) {

@@ -27,23 +27,8 @@ std::uint64_t product(std::span<const std::uint64_t> values) {
   return p;
 }
 
-bool is_permutation(std::span<const std::uint64_t> p) {
-  std::vector<bool> seen(p.size(), false);
-  for (std::uint64_t v : p) {
-    if (v >= p.size() || seen[v]) return false;
-    seen[v] = true;
-  }
-  return true;
-}
-
 std::vector<std::uint64_t> inverse_permutation(std::span<const std::uint64_t> p) {
-  std::vector<std::uint64_t> q(p.size(), 0);
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    if (p[i] >= p.size())
-      panic("index out of bounds: the len is {} but the index is {}", p.size(), p[i]);
-    q[p[i]] = i;
-  }
-  return q;
+  return utils::Permutation{std::vector<std::uint64_t>(p.begin(), p.end())}.inverse().positions;
 }
 
 std::vector<std::uint64_t> row_major_strides(std::span<const std::uint64_t> sizes) {

@@ -10,6 +10,7 @@
 
 #include "utils/align.h"
 #include "utils/integer.h"
+#include "utils/permutation.h"
 
 namespace npu::arith {
 
@@ -31,8 +32,7 @@ inline std::uint64_t product(std::initializer_list<std::uint64_t> values) {
   return product(std::span<const std::uint64_t>(values.begin(), values.size()));
 }
 
-// Whether the list holds each of 0 .. n-1 exactly once.
-bool is_permutation(std::span<const std::uint64_t> p);
+using utils::is_permutation;
 
 // q with q[p[i]] = i; an entry not below the length stops.
 std::vector<std::uint64_t> inverse_permutation(std::span<const std::uint64_t> p);

@@ -48,12 +48,6 @@ struct HeightWidth {
 // "(H: 3, W: 4)".
 void npu_display(std::string& out, const HeightWidth& hw);
 
-struct ShapeWithStride {
-  std::vector<std::uint64_t> shape;
-  std::vector<std::uint64_t> stride;
-  NPU_RECORD(ShapeWithStride, shape, stride)
-};
-
 // What padding elements hold.
 enum class PadValue { Zero, Min };
 NPU_ENUM(PadValue, Zero, Min)

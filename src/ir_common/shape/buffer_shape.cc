@@ -411,3 +411,34 @@ Projection lowered_activation_projection(const LoweredActivationShape& shape) {
 }
 
 }  // namespace npu
+
+namespace npu {
+
+Result<BufferShape> BufferShape::register_file(const ElementType& type) {
+  const auto& cfg = config::global_config();
+  std::uint64_t slices = cfg.num_slices;
+  std::uint64_t size = type.elements_for_bytes(cfg.register_file_size);
+  std::uint64_t alignment = type.elements_for_bytes(cfg.aligned_fetch_network_width());
+  return new_checked({AxisTagSize(tag_label("num_slices"), slices)}, {},
+                     {AxisTagSize(tag_label("register_file_size"), size)}, alignment);
+}
+
+Result<BufferShape> BufferShape::vector_engine_pass(std::uint64_t height) {
+  std::uint64_t slices = config::global_config().num_slices;
+  return new_checked({AxisTagSize(tag_label_stride("p", 1), slices)},
+                     {AxisTagSize(tag_label_stride("h", 1), height)},
+                     {AxisTagSize(tag_label_stride("t", 1), 8)}, 8);
+}
+
+Result<BufferShape> BufferShape::fetch_sequencer(std::mt19937_64& rng) {
+  static constexpr std::string_view kAlphanumeric =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string label;
+  // The generator's outputs are fixed by the standard; the distributions are not.
+  for (int i = 0; i < 10; ++i) label += kAlphanumeric[rng() % kAlphanumeric.size()];
+  const auto& cfg = config::global_config();
+  return new_checked({AxisTagSize(tag_label_stride(std::move(label), 1), cfg.num_slices)}, {}, {},
+                     cfg.sram_access_width);
+}
+
+}  // namespace npu

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ir_common/access/projection.h"
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/axis_index.h"
+#include "ir_common/element_type.h"
 #include "utils/error.h"
 #include "utils/record.h"
 
@@ -85,6 +87,17 @@ struct BufferShape {
   // Re-cuts in-slice and tail at `words`-element strides and sets the
   // alignment to `words`.
   Result<void> split_tail_to_words(std::uint64_t words);
+
+  // ---- fixed buffers of the tensor-unit and vector-engine models ----
+  // The register file written by a second-generation command, in elements of
+  // `type`.
+  static Result<BufferShape> register_file(const ElementType& type);
+  // The buffer of a vector-engine pass with `height` rows per slice.
+  static Result<BufferShape> vector_engine_pass(std::uint64_t height);
+  // The per-slice tensor of the fetch sequencer: its partition axis carries a
+  // fresh label of 10 alphanumeric characters drawn from `rng`, a seeded
+  // generator, so that equal generator states give equal shapes.
+  static Result<BufferShape> fetch_sequencer(std::mt19937_64& rng);
 
   // The plain debug form or, when the partitioning is valid, the table form.
   std::string pretty() const;

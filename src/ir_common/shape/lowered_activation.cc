@@ -140,13 +140,23 @@ std::vector<std::pair<Axis, std::uint64_t>> LoweredActivationShape::in_slice_axi
   return out;
 }
 std::uint64_t LoweredActivationShape::slice_volume() const {
-  return arith::product(in_slice_sizes());
+  std::uint64_t v = 1;
+  std::size_t n = axis_size_map.len();
+  for (std::size_t i = static_cast<std::size_t>(partition_ndim); i + 1 < n; ++i)
+    v = checked_mul(v, axis_size_map.inner.at_position(i).second);
+  if (partition_ndim < n) v = checked_mul(v, aligned_innermost_size());
+  return v;
 }
 Result<std::uint64_t> LoweredActivationShape::inner_slice_volume() const {
   return checked_div(slice_volume(), entry(axis_size_map, partition_ndim).second);
 }
 std::uint64_t LoweredActivationShape::aligned_volume(std::uint64_t factor) const {
-  return checked_mul(arith::product(aligned_sizes()), factor);
+  std::uint64_t v = factor;
+  std::size_t n = axis_size_map.len();
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    v = checked_mul(v, axis_size_map.inner.at_position(i).second);
+  if (n > 0) v = checked_mul(v, aligned_innermost_size());
+  return v;
 }
 
 void LoweredActivationShape::set_batch(std::uint64_t n) {

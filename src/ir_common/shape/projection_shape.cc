@@ -184,7 +184,13 @@ std::vector<std::uint64_t> ProjectionShape::strides() const {
 }
 
 std::uint64_t ProjectionShape::aligned_volume() const {
-  return to_axis_lists().aligned_volume();
+  std::uint64_t tail = 1, in_slice = 1, partitions = 1;
+  for (const AxisDesc& d : tail_shape.axes) tail = checked_mul(tail, d.size);
+  for (const AxisDesc& d : in_slice_shape.axes) in_slice = checked_mul(in_slice, d.size);
+  for (const AxisDesc& d : partitioning_shape.axes)
+    partitions = checked_mul(partitions, arith::next_pow2(d.size));
+  if (tail_shape_alignment != 0) tail = arith::align_up(tail, tail_shape_alignment);
+  return checked_mul(checked_mul(in_slice, tail), partitions);
 }
 
 std::uint64_t ProjectionShape::aligned_tail_shape_volume() const {

@@ -95,11 +95,11 @@ std::string_view TensorShape::kind_name() const {
   return std::visit([](const auto& k) { return std::decay_t<decltype(k)>::npu_record_name; }, kind);
 }
 
-void npu_display(std::string& out, const TensorShape& s) {
+void write_shape_display(std::string& out, const TensorShape& s) {
   std::visit([&](const auto& k) { write_display(out, k); }, s.kind);
 }
 
-void npu_debug(std::string& out, const TensorShape& s) {
+void write_shape_debug(std::string& out, const TensorShape& s) {
   std::visit(
       [&](const auto& k) {
         using K = std::decay_t<decltype(k)>;
@@ -278,7 +278,24 @@ std::vector<std::uint64_t> TensorShape::unaligned_sizes() const {
 }
 
 std::uint64_t TensorShape::volume() const {
-  return arith::product(unaligned_sizes());
+  auto product_of = [](const auto& list) {
+    std::uint64_t v = 1;
+    for (const auto& e : list) v = checked_mul(v, e.size);
+    return v;
+  };
+  return std::visit(Overloaded{
+                        [](const AxisMapKind auto& k) { return k.axis_size_map.volume(); },
+                        [](const UnlabeledShape& k) { return arith::product(k.sizes); },
+                        [](const DynamicShape& k) { return arith::product(k.sizes()); },
+                        [&](const ThreeListKind auto& k) {
+                          return checked_mul(
+                              checked_mul(product_of(lists_of(k, 0)), product_of(lists_of(k, 1))),
+                              product_of(lists_of(k, 2)));
+                        },
+                        [&](const AxisListKind auto& k) { return product_of(list_of(k)); },
+                        [](const WrappedScalarShape&) { return std::uint64_t{1}; },
+                    },
+                    kind);
 }
 
 std::uint64_t TensorShape::aligned_volume() const {

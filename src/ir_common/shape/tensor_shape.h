@@ -35,6 +35,10 @@ using ShapeKind =
                  LoweredTableShape, UnlabeledShape, DynamicShape, ProjectionShape, BufferShape,
                  TaggedShape, StridedShape, WrappedScalarShape, BufferStridedShape>;
 
+class TensorShape;
+void write_shape_display(std::string& out, const TensorShape& s);
+void write_shape_debug(std::string& out, const TensorShape& s);
+
 class TensorShape {
  public:
   ShapeKind kind;
@@ -163,11 +167,12 @@ class TensorShape {
                                                            std::uint64_t go, std::uint64_t co,
                                                            std::uint64_t h, std::uint64_t w,
                                                            std::uint64_t c);
-};
 
-// The text of the kind record.
-void npu_display(std::string& out, const TensorShape& s);
-// "LabeledShape { inner: ... }"; "WrappedScalarShape".
-void npu_debug(std::string& out, const TensorShape& s);
+  // Display: the text of the kind record. Debug: "LabeledShape { inner: ... }",
+  // "WrappedScalarShape". Hidden friends, so that a kind record is never printed through an
+  // implicit conversion to the record that holds it.
+  friend void npu_display(std::string& out, const TensorShape& s) { write_shape_display(out, s); }
+  friend void npu_debug(std::string& out, const TensorShape& s) { write_shape_debug(out, s); }
+};
 
 }  // namespace npu
