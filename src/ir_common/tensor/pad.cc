@@ -1,6 +1,10 @@
 #include "ir_common/tensor/pad.h"
 
+#include "ir_common/tensor/fill_value.h"
+#include "ir_common/tensor/scalar_dispatch.h"
+#include "ir_common/tensor/set_array.h"
 #include "ir_common/tensor/shape_helpers.h"
+#include "ir_common/tensor/typed_view.h"
 #include "utils/checked.h"
 
 namespace npu {
@@ -28,6 +32,18 @@ TensorPadPlan plan_tensor_padding(const TensorShape& shape, std::span<const PadE
     plan.pairs[e.axis] = {signed_amount(e.before), signed_amount(e.after)};
   }
   return plan;
+}
+
+Result<void> pad(Tensor& tensor, std::span<const PadEntry> entries, bool use_lowest) {
+  TensorPadPlan plan = plan_tensor_padding(tensor.shape, entries);
+  return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
+    auto data = data_view<T>(tensor);
+    if (!data) return std::unexpected(data.error());
+    T fill = use_lowest ? lowest_value<T>() : zero_fill_value<T>(tensor.element_type);
+    auto padded = utils::pad_array<T>(data->view, plan.pairs, fill);
+    if (!padded) return std::unexpected(padded.error());
+    return set_array_with_shape<T>(tensor, std::move(plan.shape), padded->view());
+  });
 }
 
 }  // namespace npu

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ir_common/shape/tensor_shape.h"
+#include "ir_common/tensor/tensor.h"
 #include "utils/array/pad.h"
 #include "utils/record.h"
 
@@ -34,5 +35,17 @@ struct TensorPadPlan {
   std::vector<utils::PadPair> pairs;
 };
 TensorPadPlan plan_tensor_padding(const TensorShape& shape, std::span<const PadEntry> entries);
+
+// Grows the axes the entries name (`plan_tensor_padding`) and fills every new
+// element with `lowest_value` of the tensor's scalar type when `use_lowest`
+// is set, else with `zero_fill_value` of its element type (the zero point of
+// a quantized type, of its first parameter when quantized per axis). The data
+// is padded by `pad_array` and written back by `set_array_with_shape`: the
+// padded shape itself when it has no alignment padding and the tensor is not
+// Int4, else the tensor's own shape with the padded sizes. Errors: the typed
+// read's (a RawInt4 tensor), `pad_array`'s (a padded size of 0) and the
+// write-back's; a failure leaves the tensor unchanged. An empty entry list
+// still gives the tensor storage of its own.
+Result<void> pad(Tensor& tensor, std::span<const PadEntry> entries, bool use_lowest);
 
 }  // namespace npu

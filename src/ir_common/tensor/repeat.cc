@@ -1,8 +1,15 @@
 #include "ir_common/tensor/repeat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "ir_common/tensor/fill_value.h"
+#include "ir_common/tensor/quantize.h"
+#include "ir_common/tensor/scalar_dispatch.h"
+#include "ir_common/tensor/set_array.h"
+#include "ir_common/tensor/typed_view.h"
 #include "utils/checked.h"
 
 namespace npu {
@@ -59,6 +66,59 @@ std::pair<double, double> real_range(NdView<double> values) {
     if (!less(v, max)) max = v;
   });
   return {min, max};
+}
+
+Result<void> repeat_along_axis(Tensor& tensor, std::uint8_t axis, std::uint64_t count) {
+  return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
+    auto data = data_view<T>(tensor);
+    if (!data) return std::unexpected(data.error());
+    auto joined = repeat_array<T>(data->view, axis, count);
+    if (!joined) return std::unexpected(joined.error());
+    return set_array<T>(tensor, joined->view());
+  });
+}
+
+Result<void> expand_diagonal(Tensor& tensor, std::uint8_t a, std::uint8_t b, std::uint64_t g) {
+  const std::uint64_t sa = tensor.shape.index(a);
+  const std::uint64_t sb = tensor.shape.index(b);
+  std::vector<std::uint64_t> sizes = tensor.shape.unaligned_sizes();
+  for (std::uint8_t axis : {a, b}) {
+    if (axis >= sizes.size())
+      panic("index out of bounds: the len is {} but the index is {}", sizes.size(), axis);
+  }
+  sizes[a] = checked_mul(g, sa);
+  sizes[b] = checked_mul(g, sb);
+  std::vector<std::int32_t> zero_points = tensor.element_type.zero_points();
+  if (std::ranges::adjacent_find(zero_points, std::not_equal_to<>()) != zero_points.end())
+    return fail("all the zero-points should be the same");
+  return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
+    const T fill = zero_fill_value<T>(tensor.element_type);
+    auto data = data_view<T>(tensor);
+    if (!data) return std::unexpected(data.error());
+    NdArray<T> expanded = expand_diagonal_array<T>(data->view, a, b, sizes, fill);
+    return set_array<T>(tensor, expanded.view());
+  });
+}
+
+std::pair<double, double> value_range(const Tensor& tensor) {
+  const ElementType& type = tensor.element_type;
+  if (tensor.buffer.empty()) {
+    if (type.is_raw_int4() || type.is_raw_int8() || type.is_raw_uint8() || type.is_raw_int16() ||
+        type.is_raw_int32() || type.is_raw_int64())
+      panic("internal error: entered unreachable code");
+    return type.value_range();
+  }
+  const std::uint64_t expected = tensor.size_in_bytes();
+  if (tensor.buffer.size() != expected) panic_not_equal(tensor.buffer.size(), expected);
+  auto values = dequantize(tensor);
+  if (!values) panic_with(values.error().display());
+  return real_range(*values);
+}
+
+void append_broadcast_axis(Tensor& tensor, std::uint64_t size, AxisTag tag) {
+  auto* strided = tensor.shape.get_if<StridedShape>();
+  if (strided == nullptr) panic("not implemented");
+  strided->push_broadcast_axis(size, std::move(tag));
 }
 
 #define NPU_SCALAR_TYPE(T, name)                                                      \

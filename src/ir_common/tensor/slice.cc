@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "ir_common/tensor/scalar_dispatch.h"
+#include "ir_common/tensor/set_array.h"
+#include "ir_common/tensor/typed_view.h"
+#include "utils/array/strided_slice.h"
 #include "utils/checked.h"
 #include "utils/text.h"
 
@@ -36,5 +40,37 @@ Result<SlicePlan> plan_slice(std::span<const std::uint64_t> sizes,
   }
   return plan;
 }
+
+template <typename T>
+Result<void> slice_array(Tensor& tensor, std::span<const StridedRange> ranges, TensorShape shape,
+                         NdView<T> array) {
+  if (auto ok = utils::array_detail::check_strided_ranges(array.shape(), ranges); !ok) return ok;
+  return set_array_with_shape<T>(tensor, std::move(shape), array.slice(ranges));
+}
+
+Result<void> slice(Tensor& tensor, std::span<const AxisRange> ranges) {
+  if (auto* strided = tensor.shape.get_if<StridedShape>()) {
+    std::vector<AxisSlice> slices;
+    slices.reserve(ranges.size());
+    for (const AxisRange& r : ranges)
+      slices.push_back({AxisIndex(r.axis), r.start, r.size, r.step == 1 ? 1u : 0u});
+    return strided->slice(slices);
+  }
+  auto plan = plan_slice(tensor.shape.unaligned_sizes(), ranges);
+  if (!plan) return std::unexpected(plan.error());
+  TensorShape shape = tensor.shape;
+  for (const AxisRange& r : ranges) shape.index_mut(r.axis) = r.size;
+  return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
+    auto data = data_view<T>(tensor);
+    if (!data) return std::unexpected(data.error());
+    return slice_array<T>(tensor, plan->ranges, std::move(shape), data->view);
+  });
+}
+
+#define NPU_SCALAR_TYPE(T, name)                                                            \
+  template Result<void> slice_array<T>(Tensor&, std::span<const StridedRange>, TensorShape, \
+                                       NdView<T>);
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
 
 }  // namespace npu

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ir_common/shape/tensor_shape.h"
+#include "ir_common/tensor/tensor.h"
 #include "utils/error.h"
 #include "utils/ndarray.h"
 #include "utils/record.h"
@@ -34,5 +35,25 @@ struct SlicePlan {
 };
 Result<SlicePlan> plan_slice(std::span<const std::uint64_t> sizes,
                              std::span<const AxisRange> ranges);
+
+// Cuts the tensor, in place, to the block the ranges select (axes without a
+// range keep their extent).
+// - A StridedShape tensor is cut in its shape alone: each range restricts its
+//   axis as the ranges before it left it and moves the offset to the first
+//   kept element; no data moves. A step other than 1 is the error "step != 1
+//   is not supported, use stride()", the ranges before it staying applied; a
+//   range outside its axis stops.
+// - Any other tensor has its data read as the scalar type of its element
+//   type, cut by `plan_slice` and written back (`set_array_with_shape`) under
+//   its shape with the sliced sizes. Errors: those of `plan_slice`, of the
+//   typed read (a RawInt4 tensor) and of the write-back; a failure leaves the
+//   tensor unchanged.
+Result<void> slice(Tensor& tensor, std::span<const AxisRange> ranges);
+
+// Cuts the array `array` (the tensor's data) by one range per axis and
+// installs it with `set_array_with_shape` under `shape`.
+template <typename T>
+Result<void> slice_array(Tensor& tensor, std::span<const StridedRange> ranges, TensorShape shape,
+                         NdView<T> array);
 
 }  // namespace npu

@@ -1,0 +1,88 @@
+#include "ir_common/tensor/set_array.h"
+
+#include <type_traits>
+
+#include "ir_common/tensor/shape_helpers.h"
+#include "ir_common/tensor/typed_view.h"
+#include "utils/text.h"
+
+namespace npu {
+namespace {
+
+// Gives `target` fresh zeroed storage for its shape and writes `array` into
+// it through the typed view.
+template <typename T>
+Result<void> write_into(Tensor& target, NdView<T> array) {
+  target.buffer = Buffer::create(target.size_in_bytes());
+  auto view = array_view_mut<T>(target);
+  if (!view) return std::unexpected(view.error());
+  if (std::ranges::equal(view->shape(), array.shape())) {
+    view->assign(array);
+  } else if (array.ndim() == 0) {
+    view->fill(*array.data());
+  } else {
+    auto broadcast = array.try_broadcast(view->shape());
+    if (!broadcast) return std::unexpected(broadcast.error());
+    view->assign(*broadcast);
+  }
+  return {};
+}
+
+// Validates the new shape and data and only then gives them to `tensor`.
+Result<void> commit(Tensor& tensor, Tensor& candidate) {
+  if (auto ok = candidate.validate(); !ok) return ok;
+  tensor.shape = std::move(candidate.shape);
+  tensor.buffer = std::move(candidate.buffer);
+  return {};
+}
+
+template <typename T>
+Result<void> write_with_shape(Tensor& tensor, TensorShape shape, NdView<T> array) {
+  Tensor candidate(std::move(shape), tensor.element_type);
+  if (tensor.element_type.is_int4()) {
+    if constexpr (!std::is_same_v<T, i4>) {
+      return fail("TypeId::of::<A>() ({}) != TypeId::of::<i4>() ({})", scalar_name<T>(),
+                  scalar_name<i4>());
+    } else {
+      // One value per byte in the tensor's layout, then packed.
+      Tensor decoded(candidate.shape, ElementType::of(ElementKind::Int4Decoded,
+                                                      *tensor.element_type.quantization_info()));
+      if (auto ok = write_into<i4>(decoded, array); !ok) return ok;
+      candidate.buffer = Buffer::pack_i4(decoded.buffer.as_slice());
+      return commit(tensor, candidate);
+    }
+  }
+  if (auto ok = write_into<T>(candidate, array); !ok) return ok;
+  return commit(tensor, candidate);
+}
+
+}  // namespace
+
+template <typename T>
+Result<void> set_array(Tensor& tensor, NdView<T> array) {
+  TensorShape shape = tensor.shape;
+  if (auto ok = shape.set_sizes(array.shape()); !ok) return ok;
+  return write_with_shape<T>(tensor, std::move(shape), array);
+}
+
+template <typename T>
+Result<void> set_array_with_shape(Tensor& tensor, TensorShape shape, NdView<T> array) {
+  if (tensor.element_type.is_int4() || !is_dense(shape)) return set_array<T>(tensor, array);
+  return write_with_shape<T>(tensor, std::move(shape), array);
+}
+
+void set_shape(Tensor& tensor, TensorShape shape) {
+  tensor.shape = std::move(shape);
+}
+
+std::uint64_t volume(const Tensor& tensor) {
+  return tensor.shape.volume();
+}
+
+#define NPU_SCALAR_TYPE(T, name)                          \
+  template Result<void> set_array<T>(Tensor&, NdView<T>); \
+  template Result<void> set_array_with_shape<T>(Tensor&, TensorShape, NdView<T>);
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+
+}  // namespace npu
