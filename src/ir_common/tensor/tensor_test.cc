@@ -113,6 +113,7 @@ TEST(Tensor, ValidateBufferLength) {
   Tensor d(DynamicShape{Undetermined{2}}, ElementType::Float32{});
   d.buffer = Buffer::create(7);
   EXPECT_TRUE(d.validate());
+  EXPECT_TRUE(d.has_data());
 }
 
 TEST(Tensor, NewWithBuffer) {
