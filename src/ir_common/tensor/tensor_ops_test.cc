@@ -96,6 +96,18 @@ TEST(Permute, MovesDataByTheGatherRule) {
   EXPECT_NE(same.buffer.mem().data(), before);
 }
 
+TEST(Permute, LargeTransposesCopyByTiles) {
+  // Sizes that are no multiple of the tile, on both sides.
+  Tensor t = iota({3, 100, 130});
+  std::vector<std::uint64_t> perm{0, 2, 1};
+  unwrap(permute_in_place(t, perm));
+  auto v = unwrap(array_view<float>(t));
+  for (std::uint64_t n = 0; n < 3; ++n)
+    for (std::uint64_t i = 0; i < 130; ++i)
+      for (std::uint64_t j = 0; j < 100; ++j)
+        ASSERT_EQ(v(n, i, j), static_cast<float>(n * 13000 + j * 130 + i));
+}
+
 TEST(Permute, PackedStridedAndRefused) {
   Tensor p = packed({1, 2, 3, 4, 5, 6});
   p.shape = UnlabeledShape(Sizes{2, 3});
