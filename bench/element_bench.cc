@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "ir_common/element_type.h"
+#include "ir_common/quantize_loops.h"
 #include "numeric/float8.h"
 #include "numeric/half.h"
 #include "numeric/int4.h"
 #include "numeric/quantize.h"
+#include "utils/ndarray.h"
 
 namespace {
 
@@ -100,6 +102,59 @@ BENCHMARK_TEMPLATE(BM_Dequantize, std::int8_t);
 BENCHMARK_TEMPLATE(BM_Dequantize, npu::i4);
 BENCHMARK_TEMPLATE(BM_Dequantize, std::int16_t);
 BENCHMARK_TEMPLATE(BM_Dequantize, std::int32_t);
+
+// The same through the element-wise loops over a parameter view (one
+// per-tensor parameter), as whole tensors are quantized.
+template <typename T>
+npu::QuantizationInfo unit_info() {
+  return npu::QuantizationInfo{{{-1, 1}}, {}};
+}
+
+template <typename T>
+void BM_QuantizeTensor(benchmark::State& state) {
+  const std::uint64_t n = kBytes / sizeof(T);
+  std::vector<double> values = reals(n);
+  auto input = npu::NdView<double>::from_slice(values, {n});
+  auto out = npu::NdArray<T>::zeros({n});
+  npu::QuantizationInfo info = unit_info<T>();
+  auto parameters = info.parameter_view(std::vector<std::uint64_t>{n}, false).value();
+  for (auto _ : state) {
+    npu::quantize_with_parameters<T>(input, parameters, out.view_mut());
+    benchmark::DoNotOptimize(out.as_slice().data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+}
+BENCHMARK_TEMPLATE(BM_QuantizeTensor, std::uint8_t);
+BENCHMARK_TEMPLATE(BM_QuantizeTensor, std::int8_t);
+BENCHMARK_TEMPLATE(BM_QuantizeTensor, npu::i4);
+BENCHMARK_TEMPLATE(BM_QuantizeTensor, std::int16_t);
+BENCHMARK_TEMPLATE(BM_QuantizeTensor, std::int32_t);
+
+template <typename T>
+void BM_DequantizeTensor(benchmark::State& state) {
+  const std::uint64_t n = kBytes / sizeof(T);
+  npu::QuantizationInfo info = unit_info<T>();
+  auto parameters = info.parameter_view(std::vector<std::uint64_t>{n}, false).value();
+  auto codes = npu::NdArray<T>::zeros({n});
+  {
+    std::vector<double> values = reals(n);
+    npu::quantize_with_parameters<T>(npu::NdView<double>::from_slice(values, {n}), parameters,
+                                     codes.view_mut());
+  }
+  auto out = npu::NdArray<double>::zeros({n});
+  for (auto _ : state) {
+    npu::dequantize_with_parameters<T>(codes, parameters, out.view_mut());
+    benchmark::DoNotOptimize(out.as_slice().data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+}
+BENCHMARK_TEMPLATE(BM_DequantizeTensor, std::uint8_t);
+BENCHMARK_TEMPLATE(BM_DequantizeTensor, std::int8_t);
+BENCHMARK_TEMPLATE(BM_DequantizeTensor, npu::i4);
+BENCHMARK_TEMPLATE(BM_DequantizeTensor, std::int16_t);
+BENCHMARK_TEMPLATE(BM_DequantizeTensor, std::int32_t);
 
 // The floating-point element types: narrowing from 64-bit reals, and reading
 // back (dequantization ignores zero point and scale for them).

@@ -170,9 +170,14 @@ class Buffer {
   // the buffer(<size>):\n<layout>". The writable view first makes the memory
   // the buffer's own, and only when the range check has passed.
   template <typename T>
-  Result<NdViewOf<const T>> array_view(ShapeWithStride layout, std::uint64_t offset) const;
+  Result<NdViewOf<const T>> array_view(ShapeWithStride layout, std::uint64_t offset) const&;
   template <typename T>
-  Result<NdViewOf<T>> array_view_mut(ShapeWithStride layout, std::uint64_t offset);
+  Result<NdViewOf<T>> array_view_mut(ShapeWithStride layout, std::uint64_t offset) &;
+  // A view of a temporary buffer's memory would dangle.
+  template <typename T>
+  void array_view(ShapeWithStride, std::uint64_t) const&& = delete;
+  template <typename T>
+  void array_view_mut(ShapeWithStride, std::uint64_t) && = delete;
   // The packed 4-bit values (see unpack_i4) viewed through `layout` from value
   // `offset` on, copied into a new array; "shape range exceeds the buffer"
   // when the view reaches past them.

@@ -38,7 +38,7 @@ void check_aligned(const void* data, std::size_t alignment) {
 }  // namespace
 
 template <typename T>
-Result<NdViewOf<const T>> Buffer::array_view(ShapeWithStride layout, std::uint64_t offset) const {
+Result<NdViewOf<const T>> Buffer::array_view(ShapeWithStride layout, std::uint64_t offset) const& {
   std::uint64_t end = view_end(layout, offset, sizeof(T));
   auto bytes = as_slice();
   if (end * sizeof(T) > bytes.size()) {
@@ -51,7 +51,7 @@ Result<NdViewOf<const T>> Buffer::array_view(ShapeWithStride layout, std::uint64
 }
 
 template <typename T>
-Result<NdViewOf<T>> Buffer::array_view_mut(ShapeWithStride layout, std::uint64_t offset) {
+Result<NdViewOf<T>> Buffer::array_view_mut(ShapeWithStride layout, std::uint64_t offset) & {
   std::uint64_t end = view_end(layout, offset, sizeof(T));
   std::uint64_t used = as_slice().size();
   if (end * sizeof(T) > used) {
@@ -64,9 +64,9 @@ Result<NdViewOf<T>> Buffer::array_view_mut(ShapeWithStride layout, std::uint64_t
   return NdViewOf<T>::from_parts(memory, layout.shape, strides, offset);
 }
 
-#define NPU_SCALAR_TYPE(T, name)                                                                  \
-  template Result<NdViewOf<const T>> Buffer::array_view<T>(ShapeWithStride, std::uint64_t) const; \
-  template Result<NdViewOf<T>> Buffer::array_view_mut<T>(ShapeWithStride, std::uint64_t);
+#define NPU_SCALAR_TYPE(T, name)                                                                   \
+  template Result<NdViewOf<const T>> Buffer::array_view<T>(ShapeWithStride, std::uint64_t) const&; \
+  template Result<NdViewOf<T>> Buffer::array_view_mut<T>(ShapeWithStride, std::uint64_t)&;
 #include "ir_common/scalar_types.def"
 #undef NPU_SCALAR_TYPE
 

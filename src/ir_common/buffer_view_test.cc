@@ -42,12 +42,13 @@ TEST(BufferView, EmptyAndScalarViews) {
   Buffer b = floats(6);
   EXPECT_TRUE(b.array_view<float>({{2, 0}, {}}, 6).value().is_empty());
   EXPECT_FALSE(b.array_view<float>({{2, 0}, {}}, 7));
-  EXPECT_TRUE(Buffer().array_view<float>({{0}, {}}, 0).value().is_empty());
+  Buffer empty;
+  EXPECT_TRUE(empty.array_view<float>({{0}, {}}, 0).value().is_empty());
   auto scalar = b.array_view<float>({{}, {}}, 5).value();
   EXPECT_EQ(scalar.ndim(), 0u);
   EXPECT_EQ(*scalar.data(), 5.0f);
   EXPECT_FALSE(b.array_view<float>({{}, {}}, 6));
-  EXPECT_EQ(Buffer().array_view<std::uint8_t>({{1}, {}}, 0).error().message(),
+  EXPECT_EQ(empty.array_view<std::uint8_t>({{1}, {}}, 0).error().message(),
             "shape range exceeds the buffer(0):\nShapeWithStride { shape: [1], stride: [] }");
 }
 

@@ -204,6 +204,12 @@ class ElementType {
   Result<QuantizationParameter> quantization_parameter_at(
       std::span<const std::uint64_t> shape, std::span<const std::uint64_t> position) const;
 
+  // QuantizationInfo::parameter_view of a quantized type; the error
+  // "quantization info does not exist" for the others.
+  Result<NdViewOf<const QuantizationParameter>> parameter_view(std::span<const std::uint64_t> shape,
+                                                               bool broadcast) const&;
+  void parameter_view(std::span<const std::uint64_t>, bool) const&& = delete;
+
   // The first zero point as T, for padding quantized data: uint8_t, int8_t
   // and int16_t must fit (else a stop), i4 and di4 are clamped to -8..7 (di4
   // in both halves), int32_t and int64_t take it as it is.
@@ -267,6 +273,13 @@ class ElementType {
   // The element type of a convolution's bias for its input and filter types;
   // "Error: cannot create bias type from <input> & <filter>" for other pairs.
   static Result<ElementType> bias_type(const ElementType& input, const ElementType& filter);
+  // A per-axis Int8 type for convolution weights: one parameter per index
+  // along `axis` of `filter`, from the channel's largest magnitude / 127,
+  // enlarged where the channel's bias would not fit 32-bit codes at the bias
+  // scale (input scale x filter scale). `bias` is one-dimensional.
+  static Result<ElementType> new_int8_per_channel_filter(
+      AxisIndex axis, NdViewOf<const double> filter,
+      const std::optional<NdViewOf<const double>>& bias, const ElementType& input);
 
   // ---- imported tensors ----------------------------------------------------------
 

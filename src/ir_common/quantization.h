@@ -24,6 +24,9 @@
 
 namespace npu {
 
+template <typename E>
+class NdViewOf;
+
 inline constexpr double kQuantEpsilon = std::numeric_limits<double>::epsilon();
 
 // The real values of the smallest (`min`) and the largest (`max`) code.
@@ -81,6 +84,20 @@ struct QuantizationInfo {
   // The error "invalid quantization axes(<axes>) for shape(<shape>)" when an
   // axis lies beyond the shape.
   Result<void> check_axes(std::span<const std::uint64_t> shape) const;
+
+  // The parameters as an array indexed like a tensor of sizes `shape`: stride
+  // 0 along the axes that are not quantization axes, so one parameter serves
+  // every element of a channel. With `broadcast` those axes have size 1.
+  // Errors: axes beyond the shape, fewer parameters than the volume of the
+  // quantization axes. The view borrows `quantization_parameters`.
+  Result<NdViewOf<const QuantizationParameter>> parameter_view(std::span<const std::uint64_t> shape,
+                                                               bool broadcast) const&;
+  // The same, under the name the typed tensor access uses.
+  Result<NdViewOf<const QuantizationParameter>> validate_axes(std::span<const std::uint64_t> shape,
+                                                              bool broadcast) const&;
+  // A view of a temporary's parameters would dangle.
+  void parameter_view(std::span<const std::uint64_t>, bool) const&& = delete;
+  void validate_axes(std::span<const std::uint64_t>, bool) const&& = delete;
 };
 
 // "(axes: [AxisIndex(0)], <(m:-1, M:1) x 3>)"; an info without parameters
@@ -90,6 +107,10 @@ void npu_display(std::string& out, const QuantizationInfo& info);
 // The zero points of parameters for the codes of T, in order.
 template <QuantCode T>
 std::vector<std::int32_t> zero_points_of(std::span<const QuantizationParameter> parameters);
+
+// The same over an array of parameters, in row-major order.
+template <QuantCode T>
+std::vector<std::int32_t> zero_points_of(NdViewOf<const QuantizationParameter> parameters);
 
 // For Int8 parameters: appends each scale (max - min) / 255 (EPSILON for a
 // one-point range) and zero point -128 - round(min / scale).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "config/global_config.h"
 #include "ir_common/axis/arith.h"
 #include "utils/checked.h"
 
@@ -453,6 +454,30 @@ Result<SequencerConfig<std::uint64_t>> Projection::to_dma_sequencer() const {
 
 Result<SequencerConfig<std::uint32_t>> Projection::to_sram_dma_sequencer() const {
   return narrow_loop_nest<std::uint32_t>(to_loop_nest(), 0);
+}
+
+Result<Projection> Projection::to_sram_projection() const {
+  const auto& cfg = config::global_config();
+  std::uint64_t slices = cfg.num_slices;
+  std::size_t k = 0;
+  std::uint64_t product = 1;
+  while (product != slices) {
+    if (k >= axes.size()) return fail("cannot find partitioning dimension");
+    product = checked_mul(product, axes[k].size);
+    ++k;
+  }
+  Projection out = *this;
+  std::int64_t stride = 1;
+  for (std::size_t i = axes.size(); i-- > k;) {
+    out.axes[i].stride = stride;
+    stride = checked_mul(stride, narrow<std::int64_t>(axes[i].size));
+  }
+  stride = narrow<std::int64_t>(cfg.size_sram_slice_address_space);
+  for (std::size_t i = k; i-- > 0;) {
+    out.axes[i].stride = stride;
+    stride = checked_mul(stride, narrow<std::int64_t>(axes[i].size));
+  }
+  return out;
 }
 
 // ---- text --------------------------------------------------------------------------------------

@@ -210,6 +210,11 @@ struct Projection {
   Result<SequencerConfig<std::uint32_t>> to_sram_dma_sequencer() const;
 
   LoopNest to_loop_nest() const;
+  // The same axes in the SRAM address space: the leading axes whose sizes
+  // multiply to the number of slices step across slices (row-major over their
+  // sizes, in units of the slice address space), the others get dense
+  // row-major strides; "cannot find partitioning dimension" otherwise.
+  Result<Projection> to_sram_projection() const;
 };
 
 // "base: {}, [axes]".

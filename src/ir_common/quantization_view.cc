@@ -1,0 +1,146 @@
+// Quantization parameters laid out over tensor elements, and the
+// element-wise quantize and dequantize loops over them.
+#include <algorithm>
+#include <cmath>
+
+#include "ir_common/element_type.h"
+#include "ir_common/quantization.h"
+#include "ir_common/quantize_loops.h"
+#include "utils/ndarray.h"
+#include "utils/text.h"
+
+namespace npu {
+
+Result<NdView<QuantizationParameter>> QuantizationInfo::parameter_view(
+    std::span<const std::uint64_t> shape, bool broadcast) const& {
+  if (auto ok = check_axes(shape); !ok) return fail(std::move(ok.error()));
+  std::vector<std::int64_t> strides(shape.size(), 0);
+  std::uint64_t volume = 1;
+  for (auto it = axes.rbegin(); it != axes.rend(); ++it) {
+    strides[it->index()] = narrow<std::int64_t>(volume);
+    volume = checked_mul(volume, shape[it->index()]);
+  }
+  if (quantization_parameters.size() < volume) {
+    std::vector<std::uint64_t> sizes(shape.begin(), shape.end());
+    return fail(
+        "volume of quantization axes ({}) should be less than number of quantization parameters "
+        "({}),\n            quantization axes: {},\n            shape : {},\n            ",
+        volume, quantization_parameters.size(), dbg(axes), dbg(sizes));
+  }
+  std::vector<std::uint64_t> view_shape(shape.begin(), shape.end());
+  if (broadcast) {
+    for (std::size_t i = 0; i < view_shape.size(); ++i) {
+      bool listed =
+          std::any_of(axes.begin(), axes.end(), [&](AxisIndex a) { return a.index() == i; });
+      if (!listed) view_shape[i] = 1;
+    }
+  }
+  return NdView<QuantizationParameter>::from_parts(quantization_parameters, view_shape, strides, 0);
+}
+
+Result<NdView<QuantizationParameter>> QuantizationInfo::validate_axes(
+    std::span<const std::uint64_t> shape, bool broadcast) const& {
+  return parameter_view(shape, broadcast);
+}
+
+Result<NdView<QuantizationParameter>> ElementType::parameter_view(
+    std::span<const std::uint64_t> shape, bool broadcast) const& {
+  const QuantizationInfo* info = quantization_info();
+  if (info == nullptr) return fail("quantization info does not exist");
+  return info->parameter_view(shape, broadcast);
+}
+
+template <QuantCode T>
+std::vector<std::int32_t> zero_points_of(NdView<QuantizationParameter> parameters) {
+  std::vector<std::int32_t> out;
+  out.reserve(parameters.len());
+  parameters.for_each([&](const QuantizationParameter& p) { out.push_back(p.zero_point<T>()); });
+  return out;
+}
+
+template std::vector<std::int32_t> zero_points_of<std::uint8_t>(NdView<QuantizationParameter>);
+template std::vector<std::int32_t> zero_points_of<std::int8_t>(NdView<QuantizationParameter>);
+template std::vector<std::int32_t> zero_points_of<std::int16_t>(NdView<QuantizationParameter>);
+template std::vector<std::int32_t> zero_points_of<std::int32_t>(NdView<QuantizationParameter>);
+template std::vector<std::int32_t> zero_points_of<i4>(NdView<QuantizationParameter>);
+
+namespace {
+
+// Walks three views of one shape together, row by row; f(row length, a, b,
+// c, a stride, b stride, c stride) for each row.
+template <typename A, typename B, typename C, typename F>
+void walk3(NdViewOf<A> a, NdViewOf<B> b, NdViewOf<C> c, F&& f) {
+  nd_detail::check_same_shape(a.shape(), b.shape());
+  nd_detail::check_same_shape(a.shape(), c.shape());
+  nd_detail::RowPlan plan =
+      nd_detail::plan_rows(a.shape(), {a.strides(), b.strides(), c.strides()});
+  nd_detail::walk_rows(plan, [&](const auto& offsets, std::uint64_t n) {
+    f(n, a.data() + offsets[0], b.data() + offsets[1], c.data() + offsets[2], plan.row_strides[0],
+      plan.row_strides[1], plan.row_strides[2]);
+  });
+}
+
+}  // namespace
+
+template <QuantCode T>
+void quantize_with_parameters(NdView<double> values, NdView<QuantizationParameter> parameters,
+                              NdViewMut<T> out) {
+  walk3(values, parameters, out,
+        [](std::uint64_t n, const double* v, const QuantizationParameter* p, T* o, std::int64_t sv,
+           std::int64_t sp, std::int64_t so) {
+          if (sp == 0) {
+            // One parameter for the whole row: the same scale and zero point
+            // as computing them per element.
+            double scale = p->scale<T>();
+            std::int32_t zero_point = p->zero_point<T>();
+            for (std::uint64_t i = 0; i < n; ++i, v += sv, o += so) {
+              *o = quantize<T>(*v, zero_point, scale);
+            }
+            return;
+          }
+          for (std::uint64_t i = 0; i < n; ++i, v += sv, p += sp, o += so) {
+            *o = quantize<T>(*v, p->zero_point<T>(), p->scale<T>());
+          }
+        });
+}
+
+template <typename T>
+void dequantize_with_parameters(NdView<T> codes, NdView<QuantizationParameter> parameters,
+                                NdViewMut<double> out) {
+  if constexpr (std::is_same_v<T, double>) {
+    nd_detail::check_same_shape(codes.shape(), parameters.shape());
+    out.assign(codes);
+  } else {
+    walk3(codes, parameters, out,
+          [](std::uint64_t n, const T* c, const QuantizationParameter* p, double* o,
+             std::int64_t sc, std::int64_t sp, std::int64_t so) {
+            if (sp == 0) {
+              double scale = p->scale<T>();
+              std::int32_t zero_point = p->zero_point<T>();
+              for (std::uint64_t i = 0; i < n; ++i, c += sc, o += so) {
+                *o = dequantize(*c, zero_point, scale);
+              }
+              return;
+            }
+            for (std::uint64_t i = 0; i < n; ++i, c += sc, p += sp, o += so) {
+              *o = dequantize(*c, p->zero_point<T>(), p->scale<T>());
+            }
+          });
+  }
+}
+
+#define NPU_QUANTIZE_LOOPS(T)                                                              \
+  template void quantize_with_parameters<T>(NdView<double>, NdView<QuantizationParameter>, \
+                                            NdViewMut<T>);                                 \
+  template void dequantize_with_parameters<T>(NdView<T>, NdView<QuantizationParameter>,    \
+                                              NdViewMut<double>);
+NPU_QUANTIZE_LOOPS(std::uint8_t)
+NPU_QUANTIZE_LOOPS(std::int8_t)
+NPU_QUANTIZE_LOOPS(std::int16_t)
+NPU_QUANTIZE_LOOPS(std::int32_t)
+NPU_QUANTIZE_LOOPS(i4)
+#undef NPU_QUANTIZE_LOOPS
+template void dequantize_with_parameters<double>(NdView<double>, NdView<QuantizationParameter>,
+                                                 NdViewMut<double>);
+
+}  // namespace npu
