@@ -78,8 +78,8 @@ Result<void> write_with_shape(Tensor& tensor, TensorShape shape, NdView<T> array
   Tensor candidate(std::move(shape), tensor.element_type);
   if (tensor.element_type.is_int4()) {
     if constexpr (!std::is_same_v<T, i4>) {
-      return fail("TypeId::of::<A>() ({}) != TypeId::of::<i4>() ({})", scalar_name<T>(),
-                  scalar_name<i4>());
+      return fail("TypeId::of::<A>() ({}) != TypeId::of::<i4>() ({})", scalar_type_name<T>(),
+                  scalar_type_name<i4>());
     } else {
       // One value per byte in the tensor's layout, then packed.
       Tensor decoded(candidate.shape, ElementType::of(ElementKind::Int4Decoded,
