@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "alu/requantizer.h"
+#include "utils/testing.h"
+
+using npu::testing::panic_message;
 
 namespace npu::alu {
 namespace {
@@ -13,16 +16,6 @@ namespace {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t k30 = 1 << 30;
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 TEST(FixedPoint, HighMulAndRoundingShift) {
   EXPECT_EQ(saturating_rounding_doubling_high_mul(k30, k30), 1 << 29);
