@@ -10,19 +10,13 @@
 
 #include "config/presets.h"
 #include "utils/stored.h"
+#include "utils/testing.h"
 #include "utils/text.h"
+
+using npu::testing::panic_message;
 
 namespace npu::config {
 namespace {
-
-std::string panic_message(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "(no panic)";
-}
 
 const Config& sorvan() {
   return Config::from_preset(Preset::Sorvan);

@@ -10,22 +10,15 @@
 #include "utils/error.h"
 #include "utils/hash.h"
 #include "utils/stored.h"
+#include "utils/testing.h"
 #include "utils/text.h"
+
+using npu::testing::panic_message;
 
 namespace npu {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 Buffer counting(std::size_t n, int* releases) {
   auto* data = new std::uint8_t[n]();

@@ -4,21 +4,14 @@
 #include "ir_common/buffer.h"
 #include "numeric/int4.h"
 #include "utils/error.h"
+#include "utils/testing.h"
+
+using npu::testing::panic_message;
 
 namespace npu {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 Bytes used(const Buffer& b) {
   return Bytes(b.as_slice().begin(), b.as_slice().end());

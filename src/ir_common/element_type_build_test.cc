@@ -5,22 +5,15 @@
 #include <limits>
 
 #include "ir_common/element_type.h"
+#include "utils/testing.h"
 #include "utils/text.h"
+
+using npu::testing::panic_message;
 
 namespace npu {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 using Params = std::vector<QuantizationParameter>;
 

@@ -8,23 +8,16 @@
 
 #include "utils/hash.h"
 #include "utils/stored.h"
+#include "utils/testing.h"
 #include "utils/text.h"
+
+using npu::testing::panic_message;
 
 namespace npu {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 using Bytes = std::vector<std::uint8_t>;
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 ElementType quantized(ElementKind kind, std::vector<QuantizationParameter> params,
                       std::vector<AxisIndex> axes = {}) {

@@ -8,20 +8,13 @@
 #include "alu/window.h"
 #include "utils/error.h"
 #include "utils/stored.h"
+#include "utils/testing.h"
 #include "utils/text.h"
+
+using npu::testing::panic_message;
 
 namespace npu {
 namespace {
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 TEST(Clipping, IntersectionAndContainment) {
   EXPECT_EQ(clip_range_intersection({-1, 1}, {0, 2}), (Clipping{0, 1}));

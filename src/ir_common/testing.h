@@ -1,41 +1,11 @@
 #pragma once
-// Helpers of the shape tests: expectations on stops and error values.
-
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "utils/error.h"
-
-namespace npu::testing {
-
-// Runs f and expects it to stop with exactly `message`.
-#define EXPECT_PANIC(stmt, expected_text)                          \
-  do {                                                             \
-    try {                                                          \
-      stmt;                                                        \
-      ADD_FAILURE() << "no panic, expected: " << (expected_text);  \
-    } catch (const ::npu::Panic& npu_panic_) {                     \
-      EXPECT_EQ(npu_panic_.message(), std::string(expected_text)); \
-    }                                                              \
-  } while (0)
-
-// Expects an error value whose message is `message`.
-#define EXPECT_ERROR(expr, expected_text)                                   \
-  do {                                                                      \
-    auto npu_result_ = (expr);                                              \
-    if (npu_result_) {                                                      \
-      ADD_FAILURE() << "no error, expected: " << (expected_text);           \
-    } else {                                                                \
-      EXPECT_EQ(npu_result_.error().display(), std::string(expected_text)); \
-    }                                                                       \
-  } while (0)
-
-}  // namespace npu::testing
+// Helpers of the shape and tensor tests: the expectations of utils/testing.h
+// and a scoped hardware configuration.
 
 #include <functional>
 
 #include "config/global_config.h"
+#include "utils/testing.h"
 
 namespace npu::testing {
 

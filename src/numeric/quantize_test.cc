@@ -7,22 +7,15 @@
 
 #include "numeric/fixed_point.h"
 #include "utils/error.h"
+#include "utils/testing.h"
+
+using npu::testing::panic_message;
 
 namespace npu {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 struct Case {
   double value;

@@ -5,7 +5,10 @@
 #include <limits>
 
 #include "utils/stored.h"
+#include "utils/testing.h"
 #include "utils/text.h"
+
+using npu::testing::panic_message;
 
 namespace npu::utils {
 namespace {
@@ -16,16 +19,6 @@ struct TestAligned {
   static std::uint64_t alignment() { return unit; }
 };
 using Num = AlignedNum<TestAligned>;
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 TEST(Align, AlignUp) {
   EXPECT_EQ(align_up(0, 8), 0u);

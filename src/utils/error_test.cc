@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "utils/checked.h"
+#include "utils/testing.h"
+
+using npu::testing::panic_message;
 
 namespace npu {
 namespace {
@@ -40,16 +43,6 @@ TEST(Error, PanicCarriesExactMessage) {
   }
   EXPECT_THROW(unwrap(parse_positive(0)), Panic);
   EXPECT_EQ(unwrap(parse_positive(7)), 7);
-}
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "(no panic)";
 }
 
 TEST(Checked, OverflowsPanicWithTheirMessages) {

@@ -7,19 +7,12 @@
 #include "utils/binary_search.h"
 #include "utils/catch_panic.h"
 #include "utils/chunks.h"
+#include "utils/testing.h"
+
+using npu::testing::panic_message;
 
 namespace npu::utils {
 namespace {
-
-template <typename F>
-std::string panic_message(F&& f) {
-  try {
-    f();
-  } catch (const Panic& p) {
-    return p.message();
-  }
-  return "<no panic>";
-}
 
 TEST(CatchPanic, TurnsPanicsIntoReports) {
   EXPECT_EQ(*catch_panic([] { return 7; }), 7);

@@ -162,8 +162,7 @@ void npu_display(std::string& out, const AxisDesc& d) {
   out += std::to_string(d.stride);
 }
 
-std::string axis_desc_table(std::span<const AxisDesc> axes) {
-  utils::TextTable table;
+void add_axis_desc_rows(utils::TextTable& table, std::span<const AxisDesc> axes) {
   std::vector<std::string> tags, sizes, strides;
   for (const AxisDesc& d : axes) {
     tags.push_back(to_display(d.tag));
@@ -173,6 +172,11 @@ std::string axis_desc_table(std::span<const AxisDesc> axes) {
   table.add_texts(tags);
   table.add_texts(sizes);
   table.add_texts(strides);
+}
+
+std::string axis_desc_table(std::span<const AxisDesc> axes) {
+  utils::TextTable table;
+  add_axis_desc_rows(table, axes);
   return table.render();
 }
 

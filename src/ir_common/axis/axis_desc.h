@@ -66,6 +66,8 @@ void npu_display(std::string& out, const AxisDesc& d);
 
 // A three-row text table of the axes: tags, sizes, strides.
 std::string axis_desc_table(std::span<const AxisDesc> axes);
+// Adds the three rows of that table (tags, sizes, strides) to `table`.
+void add_axis_desc_rows(utils::TextTable& table, std::span<const AxisDesc> axes);
 // The first descriptor whose tag label text is the letter's text (stops when
 // there is none).
 const AxisDesc& find_axis_desc_by_axis(std::span<const AxisDesc> axes, Axis a);

@@ -181,15 +181,7 @@ ArrayLayout StridedShape::memory_view() const {
 std::string StridedShape::pretty() const {
   if (axes.empty()) return {};
   utils::TextTable table;
-  std::vector<std::string> tags, sizes, strides;
-  for (const AxisDesc& d : axes) {
-    tags.push_back(to_display(d.tag));
-    sizes.push_back(std::to_string(d.size));
-    strides.push_back(std::to_string(d.stride));
-  }
-  table.add_texts(tags);
-  table.add_texts(sizes);
-  table.add_texts(strides);
+  add_axis_desc_rows(table, axes);
   table.add_row(
       std::vector<utils::TextTable::Cell>{{"offset: " + std::to_string(offset), axes.size()}});
   return table.render();

@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "ir_common/tensor/buffer_view.h"
 #include "ir_common/tensor/pad.h"
 #include "ir_common/tensor/repeat.h"
 #include "ir_common/tensor/shape_helpers.h"
@@ -156,36 +155,6 @@ TEST(PlanTensorPadding, SizesPairsAndChecks) {
                "padding amount 9223372036854775810 exceeds the signed 64-bit range");
   std::vector<PadEntry> wraps{{0, UINT64_MAX, 0}};
   EXPECT_PANIC(plan_tensor_padding(shape, wraps), "attempt to add with overflow");
-}
-
-TEST(BufferView, RangeErrorsAndPackedValues) {
-  Buffer bytes = Buffer::from_bytes(std::vector<std::uint8_t>(24, 1));
-  ArrayLayout fits{{2, 3}, {}, 0};
-  EXPECT_EQ(unwrap(tensor_detail::buffer_view<float>(bytes, fits)).len(), 6u);
-  ArrayLayout shifted{{2, 3}, {}, 1};
-  EXPECT_ERROR(
-      tensor_detail::buffer_view<float>(bytes, shifted),
-      "shape range exceeds the buffer(24):\nShapeWithStride { shape: [2, 3], stride: [] }");
-  ArrayLayout strided{{2, 3}, {4, 1}, 0};  // reaches 7 elements
-  EXPECT_TRUE(tensor_detail::buffer_view<std::int16_t>(bytes, strided).has_value());
-  EXPECT_FALSE(tensor_detail::buffer_view<std::int32_t>(bytes, strided).has_value());
-  ArrayLayout empty{{0, 3}, {}, 6};
-  EXPECT_TRUE(tensor_detail::buffer_view<float>(bytes, empty).has_value());
-  // The mutable view copies shared memory, and only after the range check.
-  Buffer shared = bytes;
-  EXPECT_FALSE(tensor_detail::buffer_view_mut<float>(shared, shifted).has_value());
-  EXPECT_TRUE(shared.is_shared());
-  unwrap(tensor_detail::buffer_view_mut<float>(shared, fits))(0, 0) = 2.0f;
-  EXPECT_FALSE(shared.is_shared());
-  EXPECT_EQ(bytes.as_slice()[0], 1);
-
-  Buffer packed = Buffer::from_bytes(std::vector<std::uint8_t>{0x21, 0x43, 0xF5});
-  auto five = unwrap(tensor_detail::unpack_i4_array(packed, ArrayLayout{{5}, {}, 0}));
-  std::vector<int> values;
-  for (i4 v : five) values.push_back(v.to_i32());
-  EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5}));
-  EXPECT_ERROR(tensor_detail::unpack_i4_array(packed, ArrayLayout{{6}, {}, 1}),
-               "shape range exceeds the buffer");
 }
 
 }  // namespace

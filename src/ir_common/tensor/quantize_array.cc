@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ir_common/quantize_loops.h"
 #include "numeric/quantize.h"
 #include "utils/checked.h"
 #include "utils/text.h"
@@ -29,6 +30,14 @@ const QuantizationInfo& quantization_of(const ElementType& type) {
   return *info;
 }
 
+// The parameter of every element; bad axes stop with the error's text.
+NdView<QuantizationParameter> parameters_of(const QuantizationInfo& info,
+                                            std::span<const std::uint64_t> sizes) {
+  auto params = info.validate_axes(sizes, false);
+  if (!params) panic_with(params.error().display());
+  return *params;
+}
+
 // The scale and zero point of one parameter for codes of T, computed again
 // only when the parameter changes.
 template <QuantCode T>
@@ -50,16 +59,15 @@ template <QuantCode T, typename Code, typename F>
 void with_parameters(NdView<Code> codes, const QuantizationInfo& info,
                      std::span<const std::uint64_t> sizes, F&& f) {
   check_extents(codes.shape(), sizes);
-  auto params = validate_axes(info, sizes);
-  if (!params) panic_with(params.error().display());
+  auto params = parameters_of(info, sizes);
   ParameterCache<T> cache;
   if (!info.has_axes()) {
     if (codes.is_empty()) return;
-    cache.set(*params->data());
+    cache.set(*params.data());
     codes.for_each([&](const Code& c) { f(c, cache); });
     return;
   }
-  zip_for_each(codes, *params, [&](const Code& c, const QuantizationParameter& p) {
+  zip_for_each(codes, params, [&](const Code& c, const QuantizationParameter& p) {
     cache.set(p);
     f(c, cache);
   });
@@ -93,37 +101,14 @@ T convert_real(double x) {
 
 }  // namespace
 
-Result<NdView<QuantizationParameter>> validate_axes(const QuantizationInfo& info,
-                                                    std::span<const std::uint64_t> sizes) {
-  if (auto ok = info.check_axes(sizes); !ok) return std::unexpected(ok.error());
-  std::vector<std::int64_t> strides(sizes.size(), 0);
-  std::uint64_t volume = 1;
-  for (auto it = info.axes.rbegin(); it != info.axes.rend(); ++it) {
-    std::size_t a = it->index();
-    strides[a] = checked_add(strides[a], narrow<std::int64_t>(volume));
-    volume = checked_mul(volume, sizes[a]);
-  }
-  const auto& params = info.quantization_parameters;
-  if (volume > params.size())
-    return fail(
-        "volume of quantization axes ({}) should be less than number of quantization parameters "
-        "({}),\n            quantization axes: {},\n            shape : {},\n            ",
-        volume, params.size(), dbg(info.axes), dbg(to_vector(sizes)));
-  // With an empty axis the view has no elements and reaches no parameter.
-  if (volume == 0) std::ranges::fill(strides, 0);
-  return NdView<QuantizationParameter>::try_from_parts(params, sizes, strides, 0);
-}
-
 template <typename T>
 NdArray<double> dequantize_values(NdView<T> codes, const ElementType& type,
                                   std::span<const std::uint64_t> sizes) {
   if constexpr (QuantCode<T>) {
     const QuantizationInfo& info = quantization_of(type);
+    check_extents(codes.shape(), sizes);
     NdArray<double> out(codes.shape());
-    double* dst = out.as_slice().data();
-    with_parameters<T>(codes, info, sizes, [&](T c, const ParameterCache<T>& p) {
-      *dst++ = dequantize<T>(c, p.zero_point, p.scale);
-    });
+    dequantize_with_parameters<T>(codes, parameters_of(info, sizes), out.view_mut());
     return out;
   } else if constexpr (std::is_same_v<T, di4>) {
     panic("not implemented");
@@ -170,11 +155,9 @@ NdArray<T> quantize_array(NdView<double> values, const ElementType& type,
       const std::int32_t zero_point = p.zero_point<T>();
       return values.map([&](double x) { return quantize<T>(x, zero_point, scale); });
     }
+    check_extents(values.shape(), sizes);
     NdArray<T> out(values.shape());
-    T* dst = out.as_slice().data();
-    with_parameters<T>(values, info, sizes, [&](double x, const ParameterCache<T>& p) {
-      *dst++ = quantize<T>(x, p.zero_point, p.scale);
-    });
+    quantize_with_parameters<T>(values, parameters_of(info, sizes), out.view_mut());
     return out;
   } else {
     if (!range) panic_missing();

@@ -19,21 +19,13 @@
 
 namespace npu {
 
-// The parameters of `info` as a view shaped like `sizes`: element i is the
-// parameter of tensor element i (stride 0 on the unlisted axes); nothing is
-// copied. Errors: an axis beyond the sizes ("invalid quantization axes(..)
-// for shape(..)") and fewer parameters than the listed axes select ("volume
-// of quantization axes (..) should be less than number of quantization
-// parameters (..), ..."). The view borrows `info`.
-Result<NdView<QuantizationParameter>> validate_axes(const QuantizationInfo& info,
-                                                    std::span<const std::uint64_t> sizes);
-
 // The real value of every stored code: quantized codes are scaled back with
 // their element's parameter, float data is widened, bool is 1.0 or 0.0, i64
 // is rounded to the nearest double. `type` must be stored as T (the caller
 // dispatches); `sizes` are the stored sizes of the tensor. Stops: a scale of
 // 0, infinity or NaN ("abnormal scale: <s>"), an overflow of code - zero
-// point, bad quantization axes (the text of `validate_axes`'s error).
+// point, bad quantization axes (the text of
+// `QuantizationInfo::validate_axes`'s error).
 template <typename T>
 NdArray<double> dequantize_values(NdView<T> codes, const ElementType& type,
                                   std::span<const std::uint64_t> sizes);

@@ -64,7 +64,7 @@ TEST(QuantizeArray, BadQuantizationAxesStop) {
                "parameters (2),\n            quantization axes: [AxisIndex(1)],\n            "
                "shape : [2, 3],\n            ");
   QuantizationInfo beyond{{{0, 1}, {0, 1}}, {AxisIndex{2}}};
-  EXPECT_ERROR(validate_axes(beyond, sizes),
+  EXPECT_ERROR(beyond.validate_axes(sizes, false),
                "invalid quantization axes([AxisIndex(2)]) for shape([2, 3])");
 }
 

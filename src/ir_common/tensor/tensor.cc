@@ -163,6 +163,8 @@ std::uint64_t Tensor::size_in_bytes() const {
 
 bool Tensor::has_data() const {
   if (buffer.empty()) return false;
+  // A dynamic shape takes data of any length (see validate).
+  if (shape.get_if<DynamicShape>() != nullptr) return true;
   std::uint64_t expected = size_in_bytes();
   if (buffer.size() != expected) panic_not_equal(buffer.size(), expected);
   return true;

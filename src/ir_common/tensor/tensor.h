@@ -81,7 +81,8 @@ struct Tensor {
   // the shape ((n + 1) / 2 for the packed 4-bit types). Overflow stops.
   std::uint64_t size_in_bytes() const;
   // Whether the tensor has data; a non-empty buffer of another length than
-  // `size_in_bytes` stops on an equality assertion.
+  // `size_in_bytes` stops on an equality assertion, except under a dynamic
+  // shape, which takes data of any length.
   bool has_data() const;
   // The bytes one slice of an SRAM tensor occupies, rounded up to the MAC
   // width, as a count of MAC-width units. Stops when the size is not a

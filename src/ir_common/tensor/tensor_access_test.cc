@@ -66,26 +66,6 @@ TEST(ArrayView, ShowsTheStoredSizesOfTheRightTypes) {
   EXPECT_NE(to_debug(i8).find("quantization_info"), std::string::npos);
 }
 
-TEST(ArrayView, CompatibilityTable) {
-  auto viewable = [](const ElementType& t) {
-    return std::vector<bool>{can_view_as<std::int8_t>(t),  can_view_as<i4>(t),
-                             can_view_as<std::uint8_t>(t), can_view_as<std::int64_t>(t),
-                             can_view_as<std::int32_t>(t), can_view_as<bool>(t)};
-  };
-  ElementType decoded = unwrap(ElementType::new_int4_decoded(0, 1.0));
-  EXPECT_EQ(viewable(decoded), (std::vector<bool>{true, true, false, false, false, false}));
-  EXPECT_EQ(viewable(int4()), (std::vector<bool>(6, false)));
-  EXPECT_EQ(viewable(ElementType::RawInt4{}), (std::vector<bool>(6, false)));
-  EXPECT_EQ(viewable(ElementType::RawInt64{}),
-            (std::vector<bool>{false, false, false, true, false, false}));
-  EXPECT_EQ(viewable(ElementType::RawInt32{}),
-            (std::vector<bool>{false, false, false, false, true, false}));
-  EXPECT_EQ(viewable(ElementType::Bool{}),
-            (std::vector<bool>{false, false, false, false, false, true}));
-  EXPECT_FALSE(can_view_as<std::int64_t>(unwrap(ElementType::new_int32(1.0))));
-  EXPECT_FALSE(can_view_as<std::int8_t>(unwrap(ElementType::new_uint8(0, 1.0))));
-}
-
 TEST(ArrayView, LayoutsRangesAndEmptyShapes) {
   // Innermost 5 of alignment 8: the view steps over the 3 alignment elements.
   Tensor a = make<float>(lowered(2, 5, 8), ElementType::Float32{}, std::vector<float>(16, 1));

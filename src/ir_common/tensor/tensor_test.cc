@@ -7,6 +7,7 @@
 #include "config/global_config.h"
 #include "config/presets.h"
 #include "ir_common/testing.h"
+#include "utils/hash.h"
 #include "utils/stored.h"
 #include "utils/text.h"
 
@@ -112,6 +113,7 @@ TEST(Tensor, ValidateBufferLength) {
   Tensor d(DynamicShape{Undetermined{2}}, ElementType::Float32{});
   d.buffer = Buffer::create(7);
   EXPECT_TRUE(d.validate());
+  EXPECT_TRUE(d.has_data());
 }
 
 TEST(Tensor, NewWithBuffer) {
@@ -143,6 +145,7 @@ TEST(Tensor, CopiesShareStorageUntilWritten) {
   a.source = TensorSource::some({TensorUid::Onnx{"x"}});
   Tensor b = a;
   EXPECT_EQ(a, b);
+  EXPECT_EQ(hash_value(a), hash_value(b));
   EXPECT_EQ(a.buffer.mem().data(), b.buffer.mem().data());
   b.buffer.as_mut_slice()[0] = 9;
   EXPECT_EQ(a.buffer.as_slice()[0], 1);

@@ -2,55 +2,20 @@
 
 #include <type_traits>
 
-#include "ir_common/tensor/buffer_view.h"
+#include "ir_common/shape_with_stride.h"
 #include "utils/text.h"
 
 namespace npu {
 namespace {
 
-constexpr std::uint32_t bit(ElementKind kind) {
-  return std::uint32_t{1} << static_cast<unsigned>(kind);
-}
-
-template <typename T>
-constexpr std::uint32_t viewable_kinds() {
-  using K = ElementKind;
-  if constexpr (std::is_same_v<T, std::int8_t>) {
-    return bit(K::Int8) | bit(K::Int4Decoded) | bit(K::RawInt8);
-  } else if constexpr (std::is_same_v<T, std::int16_t>) {
-    return bit(K::Int16) | bit(K::RawInt16);
-  } else if constexpr (std::is_same_v<T, std::int32_t>) {
-    return bit(K::Int32) | bit(K::RawInt32);
-  } else if constexpr (std::is_same_v<T, std::int64_t>) {
-    return bit(K::RawInt64);
-  } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-    return bit(K::Uint8) | bit(K::RawUint8);
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return bit(K::Bool);
-  } else if constexpr (std::is_same_v<T, float>) {
-    return bit(K::Float32);
-  } else if constexpr (std::is_same_v<T, double>) {
-    return bit(K::Float64);
-  } else if constexpr (std::is_same_v<T, f16>) {
-    return bit(K::Float16);
-  } else if constexpr (std::is_same_v<T, bf16>) {
-    return bit(K::Bfloat16);
-  } else if constexpr (std::is_same_v<T, i4>) {
-    return bit(K::Int4Decoded);
-  } else if constexpr (std::is_same_v<T, di4>) {
-    return bit(K::DoubleInt4);
-  } else if constexpr (std::is_same_v<T, f8_e4>) {
-    return bit(K::Float8e4m3);
-  } else if constexpr (std::is_same_v<T, f8_e5>) {
-    return bit(K::Float8e5m2);
-  } else {
-    static_assert(!sizeof(T), "not a host scalar type");
-  }
+// The memory view of a shape as the buffer views take it.
+ShapeWithStride memory_view(const ArrayLayout& layout) {
+  return {layout.sizes, layout.strides};
 }
 
 template <typename T>
 Result<void> check_type(const Tensor& tensor) {
-  if (!can_view_as<T>(tensor.element_type))
+  if (!tensor.element_type.is_representable<T>())
     return std::unexpected(type_reference_error<T>(tensor.element_type));
   return {};
 }
@@ -64,26 +29,23 @@ Result<ArrayLayout> aligned_layout(const Tensor& tensor) {
 }  // namespace
 
 template <typename T>
-bool can_view_as(const ElementType& type) {
-  return (viewable_kinds<T>() & bit(type.kind())) != 0;
-}
-
-template <typename T>
 Error type_reference_error(const ElementType& type) {
-  return Error::format("Invalid type reference of `{}` to tensor of type `{}`", scalar_name<T>(),
-                       dbg(type));
+  return Error::format("Invalid type reference of `{}` to tensor of type `{}`",
+                       scalar_type_name<T>(), dbg(type));
 }
 
 template <typename T>
 Result<NdView<T>> array_view(const Tensor& tensor) {
   if (auto ok = check_type<T>(tensor); !ok) return std::unexpected(ok.error());
-  return tensor_detail::buffer_view<T>(tensor.buffer, tensor.shape.array_view());
+  ArrayLayout layout = tensor.shape.array_view();
+  return tensor.buffer.array_view<T>(memory_view(layout), layout.offset);
 }
 
 template <typename T>
 Result<NdViewMut<T>> array_view_mut(Tensor& tensor) {
   if (auto ok = check_type<T>(tensor); !ok) return std::unexpected(ok.error());
-  return tensor_detail::buffer_view_mut<T>(tensor.buffer, tensor.shape.array_view());
+  ArrayLayout layout = tensor.shape.array_view();
+  return tensor.buffer.array_view_mut<T>(memory_view(layout), layout.offset);
 }
 
 template <typename T>
@@ -91,7 +53,7 @@ Result<NdView<T>> aligned_array_view(const Tensor& tensor) {
   if (auto ok = check_type<T>(tensor); !ok) return std::unexpected(ok.error());
   auto layout = aligned_layout(tensor);
   if (!layout) return std::unexpected(layout.error());
-  return tensor_detail::buffer_view<T>(tensor.buffer, *layout);
+  return tensor.buffer.array_view<T>(memory_view(*layout), layout->offset);
 }
 
 template <typename T>
@@ -99,13 +61,14 @@ Result<NdViewMut<T>> aligned_array_view_mut(Tensor& tensor) {
   if (auto ok = check_type<T>(tensor); !ok) return std::unexpected(ok.error());
   auto layout = aligned_layout(tensor);
   if (!layout) return std::unexpected(layout.error());
-  return tensor_detail::buffer_view_mut<T>(tensor.buffer, *layout);
+  return tensor.buffer.array_view_mut<T>(memory_view(*layout), layout->offset);
 }
 
 Result<NdArray<i4>> packed_i4_view(const Tensor& tensor) {
   if (!tensor.element_type.is_int4())
     return std::unexpected(type_reference_error<i4>(tensor.element_type));
-  return tensor_detail::unpack_i4_array(tensor.buffer, tensor.shape.array_view());
+  ArrayLayout layout = tensor.shape.array_view();
+  return tensor.buffer.unpack_i4_array(memory_view(layout), layout.offset);
 }
 
 template <typename T>
@@ -137,11 +100,6 @@ Result<NdArray<T>> to_array(const Tensor& tensor) {
 }
 
 #define NPU_SCALAR_TYPE(T, name)                                    \
-  template <>                                                       \
-  std::string_view scalar_name<T>() {                               \
-    return name;                                                    \
-  }                                                                 \
-  template bool can_view_as<T>(const ElementType&);                 \
   template Error type_reference_error<T>(const ElementType&);       \
   template Result<NdView<T>> array_view<T>(const Tensor&);          \
   template Result<NdViewMut<T>> array_view_mut<T>(Tensor&);         \

@@ -22,7 +22,6 @@
 // their bytes; a failed call copies nothing.
 
 #include <cstdint>
-#include <string_view>
 
 #include "ir_common/tensor/tensor.h"
 #include "utils/error.h"
@@ -30,15 +29,8 @@
 
 namespace npu {
 
-// Whether T views the data of `type` (the table above).
-template <typename T>
-bool can_view_as(const ElementType& type);
-
-// The name of T in messages ("i8", "f32", "npu_alu::types::i4", ...).
-template <typename T>
-std::string_view scalar_name();
-
-// The error of a tensor whose element type T does not view.
+// The error of a tensor whose element type T does not view
+// (`ElementType::is_representable`).
 template <typename T>
 Error type_reference_error(const ElementType& type);
 
