@@ -8,11 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "utils/iter/pull_range.h"
 #include "utils/record.h"
 
 namespace npu::utils {
@@ -52,7 +52,7 @@ CombinationSequences combination_sequences(std::vector<std::uint64_t> chosen,
 
 // A lazily produced sequence of sequences: a single one, or the pick part
 // (built branch by branch as it is reached) followed by the repeat part.
-class CombinationSequences {
+class CombinationSequences : public PullRange<CombinationSequences> {
  public:
   using Sequence = std::vector<std::uint64_t>;
 
@@ -63,27 +63,6 @@ class CombinationSequences {
                                      std::unique_ptr<CombinationSequences> repeat);
 
   std::optional<Sequence> next();
-
-  class iterator {
-   public:
-    using value_type = Sequence;
-    using difference_type = std::ptrdiff_t;
-    iterator() = default;
-    explicit iterator(CombinationSequences* s) : source_(s), value_(s->next()) {}
-    const Sequence& operator*() const { return *value_; }
-    iterator& operator++() {
-      value_ = source_->next();
-      return *this;
-    }
-    void operator++(int) { ++*this; }
-    friend bool operator==(const iterator& it, std::default_sentinel_t) { return !it.value_; }
-
-   private:
-    CombinationSequences* source_ = nullptr;
-    std::optional<Sequence> value_;
-  };
-  iterator begin() { return iterator(this); }
-  std::default_sentinel_t end() const { return {}; }
 
  private:
   std::optional<Sequence> single_;

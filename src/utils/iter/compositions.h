@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "utils/iter/pull_range.h"
 
 namespace npu::utils {
 
@@ -18,34 +19,13 @@ namespace npu::utils {
 // total == S, nothing when total > S, else for the last value v running down
 // from min(last bound, total) to 0, the compositions of the shorter prefix
 // with total - v, each followed by v. Total 2 over (2, 2): (0,2) (1,1) (2,0).
-class BoundedCompositions {
+class BoundedCompositions : public PullRange<BoundedCompositions> {
  public:
   using List = std::vector<std::uint64_t>;
 
   BoundedCompositions(std::uint64_t total, std::vector<std::uint64_t> bounds);
 
   std::optional<List> next();
-
-  class iterator {
-   public:
-    using value_type = List;
-    using difference_type = std::ptrdiff_t;
-    iterator() = default;
-    explicit iterator(BoundedCompositions* s) : source_(s), value_(s->next()) {}
-    const List& operator*() const { return *value_; }
-    iterator& operator++() {
-      value_ = source_->next();
-      return *this;
-    }
-    void operator++(int) { ++*this; }
-    friend bool operator==(const iterator& it, std::default_sentinel_t) { return !it.value_; }
-
-   private:
-    BoundedCompositions* source_ = nullptr;
-    std::optional<List> value_;
-  };
-  iterator begin() { return iterator(this); }
-  std::default_sentinel_t end() const { return {}; }
 
  private:
   BoundedCompositions(std::shared_ptr<const List> bounds, std::size_t n, std::uint64_t total,

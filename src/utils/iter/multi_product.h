@@ -11,18 +11,18 @@
 // each tuple of one pass exactly once.
 
 #include <cstddef>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "utils/iter/cursor.h"
+#include "utils/iter/pull_range.h"
 
 namespace npu::utils {
 
 template <Cursor I>
-class MultiProduct {
+class MultiProduct : public PullRange<MultiProduct<I>> {
  public:
   using Value = CursorValue<I>;
   using Tuple = std::vector<Value>;
@@ -88,31 +88,6 @@ class MultiProduct {
 
   const State& state() const { return state_; }
   const std::vector<Entry>& entries() const { return entries_; }
-
-  class iterator {
-   public:
-    using value_type = Tuple;
-    using difference_type = std::ptrdiff_t;
-
-    iterator() = default;
-    explicit iterator(MultiProduct* p) : product_(p), value_(p->next()) {}
-    const Tuple& operator*() const { return *value_; }
-    const Tuple* operator->() const { return &*value_; }
-    iterator& operator++() {
-      value_ = product_->next();
-      return *this;
-    }
-    void operator++(int) { ++*this; }
-    friend bool operator==(const iterator& it, std::default_sentinel_t) { return !it.value_; }
-
-   private:
-    MultiProduct* product_ = nullptr;
-    std::optional<Tuple> value_;
-  };
-
-  // Starts drawing: the first tuple is taken when the loop begins.
-  iterator begin() { return iterator(this); }
-  std::default_sentinel_t end() const { return {}; }
 
  private:
   State state_ = Init{};
