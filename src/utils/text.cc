@@ -1,10 +1,14 @@
 #include "utils/text.h"
 
-namespace npu::text_detail {
+namespace npu {
 
-void append_quoted(std::string& out, std::string_view s) {
+void append_quoted(std::string& out, std::string_view s, QuoteEscapes escapes) {
   out += '"';
   for (unsigned char c : s) {
+    if (escapes == QuoteEscapes::Dot && c != '"' && c != '\\' && c != '\n') {
+      out += static_cast<char>(c);
+      continue;
+    }
     switch (c) {
       case '"':
         out += "\\\"";
@@ -35,4 +39,4 @@ void append_quoted(std::string& out, std::string_view s) {
   out += '"';
 }
 
-}  // namespace npu::text_detail
+}  // namespace npu

@@ -38,6 +38,21 @@
 
 namespace npu {
 
+// Which characters a quoted string escapes besides the double quote, the
+// backslash and the line feed (always written \", \\ and \n).
+enum class QuoteEscapes {
+  // Also tab, carriage return and NUL as \t, \r and \0, and the other control
+  // characters as \u{hex}: strings in debug text.
+  Debug,
+  // Nothing else: DOT strings, where other backslash sequences have meanings
+  // of their own.
+  Dot,
+};
+
+// `s` between double quotes, escaped as `escapes` says.
+void append_quoted(std::string& out, std::string_view s,
+                   QuoteEscapes escapes = QuoteEscapes::Debug);
+
 namespace text_detail {
 
 using namespace traits;
@@ -59,8 +74,6 @@ concept TupleLike = requires {
 
 template <typename T>
 concept StringLike = std::is_convertible_v<const T&, std::string_view>;
-
-void append_quoted(std::string& out, std::string_view s);
 
 }  // namespace text_detail
 

@@ -1,5 +1,6 @@
 #include "utils/graphviz/dot.h"
 
+#include "utils/text.h"
 #include "utils/utf8.h"
 
 namespace npu::utils {
@@ -10,23 +11,7 @@ void append_dot_string(std::string& out, std::string_view text) {
     valid = utf8_lossy(text);
     text = valid;
   }
-  out += '"';
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out += c;
-    }
-  }
-  out += '"';
+  append_quoted(out, text, QuoteEscapes::Dot);
 }
 
 std::string dot_string(std::string_view text) {

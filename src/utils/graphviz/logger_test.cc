@@ -154,6 +154,7 @@ TEST(GraphvizLogger, GraphvizAcceptsTheFileWithHostileNames) {
 TEST(Dot, Strings) {
   EXPECT_EQ(dot_string("a\"b\\c\nd"), "\"a\\\"b\\\\c\\nd\"");
   EXPECT_EQ(dot_string("\xff"), "\"\xEF\xBF\xBD\"");
+  EXPECT_EQ(dot_string("a\tb\rc"), "\"a\tb\rc\"");
 }
 
 }  // namespace
