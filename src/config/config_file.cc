@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "utils/text.h"
 #include "utils/utf8.h"
 
 namespace npu::config {
@@ -104,30 +105,6 @@ ScalarKind scalar_kind(const YAML::Node& node) {
   return ScalarKind::String;
 }
 
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += c;
-    }
-  }
-  out += '"';
-  return out;
-}
-
 // The magnitude of an integer literal, nothing when it exceeds 64 bits.
 std::optional<std::uint64_t> magnitude(const IntLiteral& lit) {
   std::uint64_t value = 0;
@@ -202,7 +179,7 @@ std::string yaml_unexpected(const YAML::Node& node) {
     case ScalarKind::String:
       break;
   }
-  return "string " + quoted(s);
+  return "string " + to_debug(s);
 }
 
 Result<std::uint64_t> yaml_unsigned(const YAML::Node& node, std::uint64_t max,

@@ -332,6 +332,8 @@ TEST(ConfigYaml, FieldErrors) {
       {"num_pe", "4294967296", "num_pe: invalid value: integer `4294967296`, expected u32"},
       {"num_pe", "abc", "num_pe: invalid type: string \"abc\", expected u32"},
       {"num_pe", "'2'", "num_pe: invalid type: string \"2\", expected u32"},
+      {"num_pe", "\"a\\tb\\rc\\x01\"",
+       "num_pe: invalid type: string \"a\\tb\\rc\\u{1}\", expected u32"},
       {"num_pe", "1.5", "num_pe: invalid type: floating point `1.5`, expected u32"},
       {"num_pe", "true", "num_pe: invalid type: boolean `true`, expected u32"},
       {"num_pe", "~", "num_pe: invalid type: unit value, expected u32"},
