@@ -155,26 +155,59 @@ Result<LabeledShape> LabeledShape::into_implicit_groups_shape() const {
   return out;
 }
 
+namespace {
+
+// The output length of one spatial axis of a convolution over `size` inputs.
+std::uint64_t conv_axis_size(std::uint64_t size, std::uint64_t kernel, std::uint64_t stride,
+                             const GeneralPadding& padding, std::uint64_t dilation) {
+  std::uint64_t padded = checked_add(checked_add(size, padding.begin), padding.end);
+  return alu::sliding_window_output_size(padded, kernel, stride, dilation);
+}
+
+// The output length of one spatial axis of a transposed convolution over
+// `size` inputs.
+std::uint64_t conv_transpose_axis_size(std::uint64_t size, std::uint64_t kernel,
+                                       std::uint64_t stride, const GeneralPadding& padding,
+                                       std::uint64_t dilation) {
+  std::uint64_t full = alu::sliding_window_input_size(size, kernel, stride, dilation).first;
+  return checked_sub(checked_sub(full, padding.begin), padding.end);
+}
+
+using AxisSize = std::uint64_t (*)(std::uint64_t size, std::uint64_t kernel, std::uint64_t stride,
+                                   const GeneralPadding& padding, std::uint64_t dilation);
+
+// The shape with the height and the width resized by `axis_size` and
+// `out_channels` channels; fails when an axis of the three is missing.
+Result<LabeledShape> resize_height_width(const LabeledShape& in, AxisSize axis_size,
+                                         const HeightWidth& kernel, std::uint64_t out_channels,
+                                         const HeightWidth& stride, const Padding& padding,
+                                         const HeightWidth& dilation) {
+  auto h = in.axis_size_map.get(Axis::Height);
+  if (!h) return std::unexpected(h.error());
+  auto w = in.axis_size_map.get(Axis::Width);
+  if (!w) return std::unexpected(w.error());
+  if (auto c = in.axis_size_map.get(Axis::Channel); !c) return std::unexpected(c.error());
+  std::uint64_t out_h =
+      axis_size(*h, kernel.height, stride.height, {padding.top, padding.bottom}, dilation.height);
+  std::uint64_t out_w =
+      axis_size(*w, kernel.width, stride.width, {padding.left, padding.right}, dilation.width);
+  LabeledShape out = in;
+  out.axis_size_map.insert(Axis::Height, out_h);
+  out.axis_size_map.insert(Axis::Width, out_w);
+  out.axis_size_map.insert(Axis::Channel, out_channels);
+  return out;
+}
+
+}  // namespace
+
 Result<LabeledShape> LabeledShape::conv_output_shape(const HeightWidth& kernel,
                                                      std::uint64_t out_channels,
                                                      const HeightWidth& stride,
                                                      const Padding& padding,
                                                      const HeightWidth& dilation) const {
-  auto h = axis_size_map.get(Axis::Height);
-  if (!h) return std::unexpected(h.error());
-  auto w = axis_size_map.get(Axis::Width);
-  if (!w) return std::unexpected(w.error());
-  if (auto c = axis_size_map.get(Axis::Channel); !c) return std::unexpected(c.error());
-  std::uint64_t padded_h = checked_add(checked_add(*h, padding.top), padding.bottom);
-  std::uint64_t padded_w = checked_add(checked_add(*w, padding.left), padding.right);
-  LabeledShape out = *this;
-  out.axis_size_map.insert(
-      Axis::Height,
-      alu::sliding_window_output_size(padded_h, kernel.height, stride.height, dilation.height));
-  out.axis_size_map.insert(Axis::Width, alu::sliding_window_output_size(
-                                            padded_w, kernel.width, stride.width, dilation.width));
-  out.axis_size_map.remove(Axis::Group);
-  out.axis_size_map.insert(Axis::Channel, out_channels);
+  Result<LabeledShape> out =
+      resize_height_width(*this, conv_axis_size, kernel, out_channels, stride, padding, dilation);
+  if (out) out->axis_size_map.remove(Axis::Group);
   return out;
 }
 
@@ -183,22 +216,8 @@ Result<LabeledShape> LabeledShape::conv_transpose_output_shape(const HeightWidth
                                                                const HeightWidth& stride,
                                                                const Padding& padding,
                                                                const HeightWidth& dilation) const {
-  auto h = axis_size_map.get(Axis::Height);
-  if (!h) return std::unexpected(h.error());
-  auto w = axis_size_map.get(Axis::Width);
-  if (!w) return std::unexpected(w.error());
-  if (auto c = axis_size_map.get(Axis::Channel); !c) return std::unexpected(c.error());
-  std::uint64_t full_h =
-      alu::sliding_window_input_size(*h, kernel.height, stride.height, dilation.height).first;
-  std::uint64_t full_w =
-      alu::sliding_window_input_size(*w, kernel.width, stride.width, dilation.width).first;
-  LabeledShape out = *this;
-  out.axis_size_map.insert(Axis::Height,
-                           checked_sub(checked_sub(full_h, padding.top), padding.bottom));
-  out.axis_size_map.insert(Axis::Width,
-                           checked_sub(checked_sub(full_w, padding.left), padding.right));
-  out.axis_size_map.insert(Axis::Channel, out_channels);
-  return out;
+  return resize_height_width(*this, conv_transpose_axis_size, kernel, out_channels, stride, padding,
+                             dilation);
 }
 
 // ---- UnlabeledShape ------------------------------------------------------------
@@ -224,38 +243,42 @@ void UnlabeledShape::permute(std::span<const std::uint64_t> permutation) {
   sizes = std::move(out);
 }
 
+namespace {
+
+// The shape with channel count `out_channels` and every axis after the
+// channels resized by `axis_size`.
+UnlabeledShape resize_spatial(const UnlabeledShape& in, AxisSize axis_size,
+                              std::span<const std::uint64_t> kernels, std::uint64_t out_channels,
+                              std::span<const std::uint64_t> strides,
+                              std::span<const GeneralPadding> paddings,
+                              std::span<const std::uint64_t> dilations) {
+  UnlabeledShape out = in;
+  at(std::span<const std::uint64_t>(out.sizes), 1);
+  out.sizes[1] = out_channels;
+  for (std::size_t i = 2; i < out.sizes.size(); ++i) {
+    const GeneralPadding& p = at(paddings, i - 2);
+    out.sizes[i] =
+        axis_size(out.sizes[i], at(kernels, i - 2), at(strides, i - 2), p, at(dilations, i - 2));
+  }
+  return out;
+}
+
+}  // namespace
+
 UnlabeledShape UnlabeledShape::conv_output_shape(std::span<const std::uint64_t> kernels,
                                                  std::uint64_t out_channels,
                                                  std::span<const std::uint64_t> strides,
                                                  std::span<const GeneralPadding> paddings,
                                                  std::span<const std::uint64_t> dilations) const {
-  UnlabeledShape out = *this;
-  at(std::span<const std::uint64_t>(out.sizes), 1);
-  out.sizes[1] = out_channels;
-  for (std::size_t i = 2; i < out.sizes.size(); ++i) {
-    const GeneralPadding& p = at(paddings, i - 2);
-    std::uint64_t padded = checked_add(checked_add(out.sizes[i], p.begin), p.end);
-    out.sizes[i] = alu::sliding_window_output_size(padded, at(kernels, i - 2), at(strides, i - 2),
-                                                   at(dilations, i - 2));
-  }
-  return out;
+  return resize_spatial(*this, conv_axis_size, kernels, out_channels, strides, paddings, dilations);
 }
 
 UnlabeledShape UnlabeledShape::conv_transpose_output_shape(
     std::span<const std::uint64_t> kernels, std::uint64_t out_channels,
     std::span<const std::uint64_t> strides, std::span<const GeneralPadding> paddings,
     std::span<const std::uint64_t> dilations) const {
-  UnlabeledShape out = *this;
-  at(std::span<const std::uint64_t>(out.sizes), 1);
-  out.sizes[1] = out_channels;
-  for (std::size_t i = 2; i < out.sizes.size(); ++i) {
-    const GeneralPadding& p = at(paddings, i - 2);
-    std::uint64_t full = alu::sliding_window_input_size(out.sizes[i], at(kernels, i - 2),
-                                                        at(strides, i - 2), at(dilations, i - 2))
-                             .first;
-    out.sizes[i] = checked_sub(checked_sub(full, p.begin), p.end);
-  }
-  return out;
+  return resize_spatial(*this, conv_transpose_axis_size, kernels, out_channels, strides, paddings,
+                        dilations);
 }
 
 void npu_display(std::string& out, const UnlabeledShape& s) {
