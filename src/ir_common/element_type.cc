@@ -35,14 +35,15 @@ Group group_of(ElementKind kind) {
   }
 }
 
-// Calls f(std::type_identity<code type>{}) for the code type of a kind
-// (void for the kinds that are not quantized).
+// Calls f(std::type_identity<code type>{}) for the code type of a quantized
+// kind; stops on the kinds that have none.
 template <typename F>
 decltype(auto) with_code_type(ElementKind kind, F&& f) {
   switch (kind) {
-#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code) \
-  case ElementKind::V:                                        \
-    return f(std::type_identity<code>{});
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code)                  \
+  case ElementKind::V:                                                         \
+    if constexpr (!std::is_void_v<code>) return f(std::type_identity<code>{}); \
+    break;
 #include "ir_common/element_types.def"
 #undef NPU_ELEMENT_TYPE
   }
@@ -50,25 +51,23 @@ decltype(auto) with_code_type(ElementKind kind, F&& f) {
 }
 
 double scale_of(ElementKind kind, const QuantizationParameter& p) {
-  return with_code_type(kind, [&](auto code) -> double {
-    using T = typename decltype(code)::type;
-    if constexpr (std::is_void_v<T>) {
-      panic_missing();
-    } else {
-      return p.scale<T>();
-    }
-  });
+  return with_code_type(kind, [&](auto code) { return p.scale<typename decltype(code)::type>(); });
 }
 
 std::int32_t zero_point_of(ElementKind kind, const QuantizationParameter& p) {
-  return with_code_type(kind, [&](auto code) -> std::int32_t {
-    using T = typename decltype(code)::type;
-    if constexpr (std::is_void_v<T>) {
-      panic_missing();
-    } else {
-      return p.zero_point<T>();
-    }
-  });
+  return with_code_type(kind,
+                        [&](auto code) { return p.zero_point<typename decltype(code)::type>(); });
+}
+
+// `of` applied to every quantization parameter of a quantized type.
+template <typename T>
+std::vector<T> per_parameter(const ElementType& t,
+                             T (*of)(ElementKind, const QuantizationParameter&)) {
+  const auto& params = t.quantization_info()->quantization_parameters;
+  std::vector<T> out;
+  out.reserve(params.size());
+  for (const auto& p : params) out.push_back(of(t.kind(), p));
+  return out;
 }
 
 const QuantizationParameter& single_parameter(const QuantizationInfo& info) {
@@ -137,13 +136,9 @@ Result<void> check_scale(double scale) {
 
 QuantizationParameter from_scale_zero_point_of(ElementKind kind, double scale,
                                                std::int32_t zero_point) {
-  return with_code_type(kind, [&](auto code) -> QuantizationParameter {
+  return with_code_type(kind, [&](auto code) {
     using T = typename decltype(code)::type;
-    if constexpr (std::is_void_v<T>) {
-      panic_missing();
-    } else {
-      return unwrap(QuantizationParameter::from_scale_zero_point<T>(scale, zero_point));
-    }
+    return unwrap(QuantizationParameter::from_scale_zero_point<T>(scale, zero_point));
   });
 }
 
@@ -231,24 +226,13 @@ double ElementType::scale() const {
 
 std::vector<double> ElementType::scales() const {
   switch (group_of(kind())) {
-    case Group::Float:
-    case Group::Bool:
-      return {1.0};
-    case Group::Float64:
-      return {kNan};
     case Group::Float8:
       panic("not yet implemented");
-    case Group::Quantized: {
-      const auto& params = quantization_info()->quantization_parameters;
-      std::vector<double> out;
-      out.reserve(params.size());
-      for (const auto& p : params) out.push_back(scale_of(kind(), p));
-      return out;
-    }
-    case Group::Raw:
-      break;
+    case Group::Quantized:
+      return per_parameter(*this, scale_of);
+    default:
+      return {scale()};
   }
-  panic_not_quantized(*this);
 }
 
 std::int32_t ElementType::zero_point() const {
@@ -268,24 +252,8 @@ std::int32_t ElementType::zero_point() const {
 }
 
 std::vector<std::int32_t> ElementType::zero_points() const {
-  switch (group_of(kind())) {
-    case Group::Float:
-    case Group::Bool:
-    case Group::Float8:
-      return {0};
-    case Group::Float64:
-      return {kI32Min};
-    case Group::Quantized: {
-      const auto& params = quantization_info()->quantization_parameters;
-      std::vector<std::int32_t> out;
-      out.reserve(params.size());
-      for (const auto& p : params) out.push_back(zero_point_of(kind(), p));
-      return out;
-    }
-    case Group::Raw:
-      break;
-  }
-  panic_not_quantized(*this);
+  if (group_of(kind()) == Group::Quantized) return per_parameter(*this, zero_point_of);
+  return {zero_point()};
 }
 
 std::pair<std::int32_t, double> ElementType::zero_point_and_scale() const {
