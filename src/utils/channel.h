@@ -153,6 +153,41 @@ std::optional<Clock::time_point> deadline_after(std::chrono::duration<Rep, Perio
 // or the other side is gone.
 enum class Status { Done, WouldBlock, Disconnected };
 
+// Waits on `cv` until `done()` holds or `deadline` has passed (none: without
+// end).
+template <typename Done>
+void wait_until(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                std::optional<Clock::time_point> deadline, Done done) {
+  if (deadline) {
+    cv.wait_until(lock, *deadline, done);
+  } else {
+    cv.wait(lock, done);
+  }
+}
+
+// The outcome of a send as the error of one send form, which hands the value
+// back: `would_block` when the send would have to wait, `disconnected` when
+// no receiver is left.
+template <typename Error, typename T, typename Kind>
+std::expected<void, Error> send_result(Status status, T& value, Kind would_block,
+                                       Kind disconnected) {
+  if (status == Status::Done) return {};
+  Kind kind = status == Status::WouldBlock ? would_block : disconnected;
+  return std::unexpected(Error{kind, std::move(value)});
+}
+
+// The outcome of a receive as the error of one receive form: `would_block`
+// when the receive would have to wait, `disconnected` when the channel is
+// empty and no sender is left.
+template <typename T, typename Error>
+std::expected<T, Error> receive_result(std::expected<T, Status> value, Error would_block,
+                                       Error disconnected) {
+  if (!value) {
+    return std::unexpected(value.error() == Status::WouldBlock ? would_block : disconnected);
+  }
+  return std::move(*value);
+}
+
 // A thread waiting in a channel, linked into its channel's list of waiters.
 // Whoever unlinks the node settles the wait (fills or takes the value, or
 // gives up on a disconnection) and notifies it while holding the channel's
@@ -283,7 +318,7 @@ class Channel {
     SendWaiter<T> self;
     self.value = &value;
     send_waiters_.push_back(&self);
-    wait(lock, self, deadline);
+    wait_until(self.cv, lock, deadline, [&] { return !self.linked; });
     if (self.taken) return Status::Done;
     if (!self.linked) return Status::Disconnected;
     send_waiters_.remove(&self);
@@ -317,7 +352,7 @@ class Channel {
 
     ReceiveWaiter<T> self;
     receive_waiters_.push_back(&self);
-    wait(lock, self, deadline);
+    wait_until(self.cv, lock, deadline, [&] { return !self.linked; });
     if (self.slot) return std::move(*self.slot);
     if (!self.linked) return std::unexpected(Status::Disconnected);
     receive_waiters_.remove(&self);
@@ -329,16 +364,6 @@ class Channel {
     sender->taken = true;
     send_waiters_.remove(sender);
     sender->cv.notify_one();
-  }
-
-  static void wait(std::unique_lock<std::mutex>& lock, Waiter& self,
-                   std::optional<Clock::time_point> deadline) {
-    const auto settled = [&] { return !self.linked; };
-    if (deadline) {
-      self.cv.wait_until(lock, *deadline, settled);
-    } else {
-      self.cv.wait(lock, settled);
-    }
   }
 
   mutable std::mutex mutex_;
@@ -405,32 +430,18 @@ class Sender {
   // Sends without waiting: Full when there is no room (on a rendezvous
   // channel: when no receiver waits), Disconnected when no receiver is left.
   [[nodiscard]] std::expected<void, TrySendError<T>> try_send(T value) const {
-    switch (channel().send(value, false, std::nullopt)) {
-      case detail::Status::Done:
-        return {};
-      case detail::Status::WouldBlock:
-        return std::unexpected(TrySendError<T>{TrySendErrorKind::Full, std::move(value)});
-      case detail::Status::Disconnected:
-        break;
-    }
-    return std::unexpected(TrySendError<T>{TrySendErrorKind::Disconnected, std::move(value)});
+    return detail::send_result<TrySendError<T>>(channel().send(value, false, std::nullopt), value,
+                                                TrySendErrorKind::Full,
+                                                TrySendErrorKind::Disconnected);
   }
 
   // Like `send`, giving up with Timeout once `timeout` has passed.
   template <typename Rep, typename Period>
   [[nodiscard]] std::expected<void, SendTimeoutError<T>> send_timeout(
       T value, std::chrono::duration<Rep, Period> timeout) const {
-    switch (channel().send(value, true, detail::deadline_after(timeout))) {
-      case detail::Status::Done:
-        return {};
-      case detail::Status::WouldBlock:
-        return std::unexpected(
-            SendTimeoutError<T>{SendTimeoutErrorKind::Timeout, std::move(value)});
-      case detail::Status::Disconnected:
-        break;
-    }
-    return std::unexpected(
-        SendTimeoutError<T>{SendTimeoutErrorKind::Disconnected, std::move(value)});
+    return detail::send_result<SendTimeoutError<T>>(
+        channel().send(value, true, detail::deadline_after(timeout)), value,
+        SendTimeoutErrorKind::Timeout, SendTimeoutErrorKind::Disconnected);
   }
 
   // Disconnects the channel for every end: sends fail from now on, senders
@@ -477,31 +488,19 @@ class Receiver {
 
   // Waits for the next value; fails once the channel is empty and disconnected.
   [[nodiscard]] std::expected<T, RecvError> recv() const {
-    auto value = channel().receive(true, std::nullopt);
-    if (!value) return std::unexpected(RecvError{});
-    return std::move(*value);
+    return detail::receive_result(channel().receive(true, std::nullopt), RecvError{}, RecvError{});
   }
 
   [[nodiscard]] std::expected<T, TryRecvError> try_recv() const {
-    auto value = channel().receive(false, std::nullopt);
-    if (!value) {
-      return std::unexpected(value.error() == detail::Status::WouldBlock
-                                 ? TryRecvError::Empty
-                                 : TryRecvError::Disconnected);
-    }
-    return std::move(*value);
+    return detail::receive_result(channel().receive(false, std::nullopt), TryRecvError::Empty,
+                                  TryRecvError::Disconnected);
   }
 
   template <typename Rep, typename Period>
   [[nodiscard]] std::expected<T, RecvTimeoutError> recv_timeout(
       std::chrono::duration<Rep, Period> timeout) const {
-    auto value = channel().receive(true, detail::deadline_after(timeout));
-    if (!value) {
-      return std::unexpected(value.error() == detail::Status::WouldBlock
-                                 ? RecvTimeoutError::Timeout
-                                 : RecvTimeoutError::Disconnected);
-    }
-    return std::move(*value);
+    return detail::receive_result(channel().receive(true, detail::deadline_after(timeout)),
+                                  RecvTimeoutError::Timeout, RecvTimeoutError::Disconnected);
   }
 
   std::size_t len() const { return channel().len(); }
@@ -609,31 +608,19 @@ class OneshotReceiver {
 
   // Waits for the value; fails when the sender went without sending.
   [[nodiscard]] std::expected<T, RecvError> recv() {
-    auto value = receive(true, std::nullopt);
-    if (!value) return std::unexpected(RecvError{});
-    return std::move(*value);
+    return detail::receive_result(receive(true, std::nullopt), RecvError{}, RecvError{});
   }
 
   [[nodiscard]] std::expected<T, TryRecvError> try_recv() {
-    auto value = receive(false, std::nullopt);
-    if (!value) {
-      return std::unexpected(value.error() == detail::Status::WouldBlock
-                                 ? TryRecvError::Empty
-                                 : TryRecvError::Disconnected);
-    }
-    return std::move(*value);
+    return detail::receive_result(receive(false, std::nullopt), TryRecvError::Empty,
+                                  TryRecvError::Disconnected);
   }
 
   template <typename Rep, typename Period>
   [[nodiscard]] std::expected<T, RecvTimeoutError> recv_timeout(
       std::chrono::duration<Rep, Period> timeout) {
-    auto value = receive(true, detail::deadline_after(timeout));
-    if (!value) {
-      return std::unexpected(value.error() == detail::Status::WouldBlock
-                                 ? RecvTimeoutError::Timeout
-                                 : RecvTimeoutError::Disconnected);
-    }
-    return std::move(*value);
+    return detail::receive_result(receive(true, detail::deadline_after(timeout)),
+                                  RecvTimeoutError::Timeout, RecvTimeoutError::Disconnected);
   }
 
  private:
@@ -645,13 +632,9 @@ class OneshotReceiver {
     if (!state_) detail::panic_moved_from();
     auto& state = *state_;
     std::unique_lock lock(state.mutex);
-    const auto ready = [&] { return state.value.has_value() || state.sender_done; };
     if (block) {
-      if (deadline) {
-        state.cv.wait_until(lock, *deadline, ready);
-      } else {
-        state.cv.wait(lock, ready);
-      }
+      detail::wait_until(state.cv, lock, deadline,
+                         [&] { return state.value.has_value() || state.sender_done; });
     }
     if (state.value) {
       T value = std::move(*state.value);
