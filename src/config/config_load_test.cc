@@ -12,6 +12,7 @@
 #include "config/config.h"
 #include "config/config_file.h"
 #include "config/presets.h"
+#include "utils/testing.h"
 
 namespace npu::config {
 namespace {
@@ -51,21 +52,18 @@ class EnvGuard {
 class ConfigFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kiv-config-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.path.empty());
     env_.clear("NPU_GLOBAL_CONFIG_PATH");
     env_.clear("NVP_CONFIG_PATH");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string write(const std::string& name, const std::string& text) {
-    std::string path = (dir_ / name).string();
+    std::string path = (dir_.path / name).string();
     std::ofstream(path) << text;
     return path;
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir dir_;
   EnvGuard env_;
 };
 
@@ -136,7 +134,7 @@ TEST_F(ConfigFiles, NpuIdsWhenNoFileMatches) {
   ASSERT_TRUE(by_id) << by_id.error().display_chain();
   EXPECT_EQ(*by_id, Config::from_preset(Preset::Tessaryn2pe));
 
-  Result<Config> missing = Config::from_npu_id_or_file((dir_ / "none.yaml").string());
+  Result<Config> missing = Config::from_npu_id_or_file((dir_.path / "none.yaml").string());
   ASSERT_FALSE(missing);
   EXPECT_EQ(
       chain(missing.error()),

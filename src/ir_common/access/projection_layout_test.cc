@@ -8,10 +8,9 @@
 namespace npu {
 namespace {
 
+using testing::L;
+
 using enum Axis;
-AxisTag L(const char* t) {
-  return tag_label(t);
-}
 AxisTagSize E(const char* t, uint64_t size) {
   return AxisTagSize(tag_label(t), size);
 }

@@ -7,9 +7,8 @@
 namespace npu {
 namespace {
 
-AxisTag L(const char* t) {
-  return tag_label(t);
-}
+using testing::L;
+
 using I64 = std::vector<int64_t>;
 
 Projection proj(std::vector<AxisDesc> axes, int64_t base = 0) {

@@ -7,12 +7,8 @@
 namespace npu {
 namespace {
 
-AxisTag L(const char* t) {
-  return tag_label(t);
-}
-AxisTag LS(const char* t, uint64_t s) {
-  return tag_label_stride(t, s);
-}
+using testing::L;
+using testing::LS;
 
 TEST(AxisDesc, SplitSliceStep) {
   AxisDesc d(12, 3, L("W"));

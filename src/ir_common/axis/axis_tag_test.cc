@@ -8,12 +8,8 @@
 namespace npu {
 namespace {
 
-AxisTag L(const char* t) {
-  return tag_label(t);
-}
-AxisTag LS(const char* t, uint64_t s) {
-  return tag_label_stride(t, s);
-}
+using testing::L;
+using testing::LS;
 
 TEST(AxisTag, SplitMergeAndStride) {
   EXPECT_EQ(L("H").split(4), std::pair(L("H/o"), L("H/i")));

@@ -6,15 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ir_common/shape/labeled_shape.h"
+#include "utils/testing.h"
 
 namespace npu {
 namespace {
@@ -109,10 +108,7 @@ struct Model {
 };
 
 std::optional<Model> read_model(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string data = ss.str();
+  std::string data = testing::read_file(path);
   auto graphs = all(data, 7);
   if (graphs.size() != 1) return std::nullopt;
   std::string_view graph = graphs[0];

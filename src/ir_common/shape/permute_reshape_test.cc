@@ -6,11 +6,10 @@
 namespace npu {
 namespace {
 
+using testing::LS;
+
 using enum Axis;
 using U = std::vector<uint64_t>;
-AxisTag LS(const char* t, uint64_t s) {
-  return tag_label_stride(t, s);
-}
 
 TEST(Permute, GatherConventionOnEveryKind) {
   TensorShape nchw = LabeledShape::nchw(1, 3, 8, 8);

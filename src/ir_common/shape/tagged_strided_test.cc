@@ -8,12 +8,9 @@
 namespace npu {
 namespace {
 
-AxisTag L(const char* t) {
-  return tag_label(t);
-}
-AxisTag LS(const char* t, uint64_t s) {
-  return tag_label_stride(t, s);
-}
+using testing::L;
+using testing::LS;
+
 using U = std::vector<uint64_t>;
 
 TaggedShape sized(U sizes) {

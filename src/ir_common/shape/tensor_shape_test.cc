@@ -8,14 +8,11 @@
 namespace npu {
 namespace {
 
+using testing::L;
+using testing::LS;
+
 using enum Axis;
 using U = std::vector<uint64_t>;
-AxisTag L(const char* t) {
-  return tag_label(t);
-}
-AxisTag LS(const char* t, uint64_t s) {
-  return tag_label_stride(t, s);
-}
 
 LoweredActivationShape lowered(AxisSizeMap map, uint64_t partition_ndim, uint64_t alignment) {
   LoweredActivationShape s;

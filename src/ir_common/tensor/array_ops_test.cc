@@ -14,11 +14,9 @@
 namespace npu {
 namespace {
 
-using Sizes = std::vector<std::uint64_t>;
+using testing::lowered;
 
-LoweredActivationShape lowered(std::uint64_t h, std::uint64_t w, std::uint64_t alignment) {
-  return LoweredActivationShape{AxisSizeMap{{Axis::Height, h}, {Axis::Width, w}}, 0, alignment};
-}
+using Sizes = std::vector<std::uint64_t>;
 
 TEST(PlanSlice, DescriptorsPerRange) {
   struct Case {

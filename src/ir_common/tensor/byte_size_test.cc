@@ -10,15 +10,13 @@
 namespace npu {
 namespace {
 
+using testing::lowered;
+
 using Sizes = std::vector<std::uint64_t>;
 using testing::ScopedConfig;
 
 ElementType quantized(ElementKind kind) {
   return ElementType::of(kind, QuantizationInfo{{{-1.0, 1.0}}, {}});
-}
-
-LoweredActivationShape lowered(std::uint64_t h, std::uint64_t w, std::uint64_t alignment) {
-  return LoweredActivationShape{AxisSizeMap{{Axis::Height, h}, {Axis::Width, w}}, 0, alignment};
 }
 
 Projection axes(std::vector<AxisDesc> list, std::int64_t base = 0) {

@@ -14,14 +14,13 @@
 namespace npu {
 namespace {
 
+using testing::bytes_of;
+using testing::int4;
+using testing::lowered;
+using testing::make;
+
 using Bytes = std::vector<std::uint8_t>;
 using Sizes = std::vector<std::uint64_t>;
-
-template <typename T>
-Tensor make(TensorShape shape, ElementType type, std::vector<T> values) {
-  return unwrap(
-      Tensor::new_with_buffer(std::move(shape), std::move(type), Buffer::from_slice<T>(values)));
-}
 
 Tensor floats(Sizes sizes, std::vector<float> values) {
   return make<float>(UnlabeledShape(std::move(sizes)), ElementType::Float32{}, std::move(values));
@@ -33,19 +32,6 @@ NdView<T> zeros(std::initializer_list<std::uint64_t> shape) {
   static std::vector<NdArray<T>> kept;
   kept.push_back(NdArray<T>::zeros(shape));
   return kept.back().view();
-}
-
-Bytes bytes_of(const Tensor& t) {
-  auto s = t.buffer.as_slice();
-  return {s.begin(), s.end()};
-}
-
-LoweredActivationShape lowered(std::uint64_t h, std::uint64_t w, std::uint64_t alignment) {
-  return LoweredActivationShape{AxisSizeMap{{Axis::Height, h}, {Axis::Width, w}}, 0, alignment};
-}
-
-ElementType int4(std::int32_t zero_point = 0) {
-  return unwrap(ElementType::new_int4(zero_point, 1.0));
 }
 
 TEST(ArrayView, ShowsTheStoredSizesOfTheRightTypes) {

@@ -9,12 +9,9 @@
 namespace npu {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::bytes_of;
 
-Bytes bytes_of(const Tensor& t) {
-  auto s = t.buffer.as_slice();
-  return Bytes(s.begin(), s.end());
-}
+using Bytes = std::vector<std::uint8_t>;
 
 template <QuantCode T>
 ElementType quantized(ElementKind kind, std::int32_t zero_point, double scale = 1.0) {

@@ -19,14 +19,12 @@
 namespace npu {
 namespace {
 
+using testing::bytes_of;
+using testing::int4;
+using testing::make;
+
 using Bytes = std::vector<std::uint8_t>;
 using Sizes = std::vector<std::uint64_t>;
-
-template <typename T>
-Tensor make(TensorShape shape, ElementType type, std::vector<T> values) {
-  return unwrap(
-      Tensor::new_with_buffer(std::move(shape), std::move(type), Buffer::from_slice<T>(values)));
-}
 
 Tensor iota(Sizes sizes) {
   std::uint64_t n = 1;
@@ -38,15 +36,6 @@ Tensor iota(Sizes sizes) {
 
 std::vector<float> floats_of(const Tensor& t) {
   return unwrap(array_view<float>(t)).to_vec();
-}
-
-Bytes bytes_of(const Tensor& t) {
-  auto s = t.buffer.as_slice();
-  return {s.begin(), s.end()};
-}
-
-ElementType int4(std::int32_t zero_point = 0) {
-  return unwrap(ElementType::new_int4(zero_point, 1.0));
 }
 
 Tensor packed(std::vector<int> values) {

@@ -1,14 +1,13 @@
 #include "utils/graphviz/logger.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "utils/command.h"
 #include "utils/graphviz/dot.h"
+#include "utils/testing.h"
 
 namespace npu::utils {
 namespace {
@@ -36,21 +35,8 @@ struct FakeIr {
   }
 };
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "npu_utils_XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
-
-std::string read(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_file;
+using testing::TempDir;
 
 TEST(GraphvizLogger, NumbersDumpsAndWritesOneFile) {
   TempDir dir;
@@ -63,18 +49,18 @@ TEST(GraphvizLogger, NumbersDumpsAndWritesOneFile) {
     logger.log(FakeIr{});
     EXPECT_EQ(logger.with_state([](const auto& s) { return s.graph_index; }), 3u);
     ASSERT_TRUE(logger.flush());
-    std::string first = read(path);
+    std::string first = read_file(path);
     EXPECT_TRUE(first.starts_with("digraph DAG {\nrankdir=TB;\nsubgraph cluster_graph0 {\n"));
     EXPECT_TRUE(first.ends_with("label=\"LIR\";\n}\n}\n"));
     EXPECT_LT(first.find("cluster_graph1"), first.find("cluster_graph2"));
     EXPECT_NE(first.find("label=\"DFG\""), std::string::npos);
     // Flushing again rewrites the same content.
     ASSERT_TRUE(logger.flush());
-    EXPECT_EQ(read(path), first);
+    EXPECT_EQ(read_file(path), first);
     logger.log(g);
   }
   // Dropping the last handle wrote the fourth dump.
-  EXPECT_NE(read(path).find("cluster_graph3"), std::string::npos);
+  EXPECT_NE(read_file(path).find("cluster_graph3"), std::string::npos);
 }
 
 TEST(GraphvizLogger, NothingLoggedNothingWritten) {
@@ -144,7 +130,7 @@ TEST(GraphvizLogger, GraphvizAcceptsTheFileWithHostileNames) {
   dot.stderr_ = Stdio::piped();
   auto r = run_command("dot", *spawn(dot));
   ASSERT_TRUE(r) << r.error().display_chain();
-  std::string svg = read(dir.path / "g.svg");
+  std::string svg = read_file(dir.path / "g.svg");
   EXPECT_NE(svg.find("quote&quot; ] ; x &#45;&gt; y [label=&quot;"), std::string::npos);
   EXPECT_NE(svg.find("back\\slash\\"), std::string::npos);
   EXPECT_NE(svg.find("&lt;/script&gt;"), std::string::npos);

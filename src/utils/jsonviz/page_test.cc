@@ -1,30 +1,17 @@
 #include "utils/jsonviz/page.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "utils/testing.h"
 
 namespace npu::utils {
 namespace {
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "npu_viewer_XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
-
-std::string read(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_file;
+using testing::TempDir;
 
 TEST(ViewerPage, IsOneDocument) {
   auto page = viewer_page();
@@ -50,8 +37,8 @@ TEST(DagBagLogger, WritesTheDataScriptThenThePage) {
   {
     DagBagLogger logger(path);
     ASSERT_TRUE(logger.write_html());
-    EXPECT_EQ(read(path), std::string("<script>window.defaultDagBag = [];</script>") +
-                              std::string(viewer_page()));
+    EXPECT_EQ(read_file(path), std::string("<script>window.defaultDagBag = [];</script>") +
+                                   std::string(viewer_page()));
     Dag d = Dag::create("DFG");
     d.add_node(DagNode{DagNode::Leaf{"</script><script>alert(1)</script><!--"}});
     (void)d.add_root_graph(DagNode{DagNode::Subgraph{{0}, {}, {}, {}}});
@@ -59,7 +46,7 @@ TEST(DagBagLogger, WritesTheDataScriptThenThePage) {
   }
   // Written again, in full, when the logger was dropped; the hostile name
   // stays inside the one data script.
-  std::string file = read(path);
+  std::string file = read_file(path);
   std::string prefix = "<script>window.defaultDagBag = ";
   ASSERT_TRUE(file.starts_with(prefix));
   std::size_t end = file.find("</script>");
