@@ -7,12 +7,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
 #include "ir_common/element_type.h"
 #include "ir_common/quantize_loops.h"
+#include "memcpy_baseline.h"
 #include "numeric/float8.h"
 #include "numeric/half.h"
 #include "numeric/int4.h"
@@ -50,14 +50,7 @@ std::pair<std::int32_t, double> parameters() {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  std::vector<std::uint8_t> src(kBytes, 1);
-  std::vector<std::uint8_t> dst(kBytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), kBytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+  memcpy_baseline(state, kBytes);
 }
 BENCHMARK(BM_Memcpy);
 

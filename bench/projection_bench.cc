@@ -6,13 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "ir_common/access/projection.h"
 #include "ir_common/buffer.h"
 #include "ir_common/tensor/projection_copy.h"
 #include "ir_common/tensor/tensor.h"
+#include "memcpy_baseline.h"
 
 namespace {
 
@@ -44,14 +44,7 @@ void run(benchmark::State& state, npu::Tensor tensor, const npu::Projection& p) 
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  std::vector<std::uint8_t> src(kBytes, 1);
-  std::vector<std::uint8_t> dst(kBytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), kBytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+  memcpy_baseline(state, kBytes);
 }
 BENCHMARK(BM_Memcpy);
 

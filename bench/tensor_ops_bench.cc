@@ -2,12 +2,12 @@
 // memcpy of the same bytes, slicing and padding.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 #include "ir_common/tensor/pad.h"
 #include "ir_common/tensor/permute.h"
 #include "ir_common/tensor/slice.h"
+#include "memcpy_baseline.h"
 #include "utils/error.h"
 
 namespace npu {
@@ -25,13 +25,7 @@ Tensor float_tensor(std::vector<std::uint64_t> sizes) {
 }
 
 void BM_Memcpy64MiB(benchmark::State& state) {
-  std::vector<std::uint8_t> src(kBytes, 1), dst(kBytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), kBytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+  memcpy_baseline(state, kBytes);
 }
 BENCHMARK(BM_Memcpy64MiB)->Unit(benchmark::kMillisecond);
 
