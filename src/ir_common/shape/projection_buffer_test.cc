@@ -37,6 +37,13 @@ TEST(ProjectionShape, ValidationAndVolumes) {
   }
   EXPECT_EQ(p->get_axis(p->ndim()), nullptr);
   EXPECT_PANIC(p->axis_at(AxisIndex(4)), "index out of bounds: the len is 4 but the index is 4");
+  EXPECT_PANIC(p->axis_at_mut(AxisIndex(6)),
+               "index out of bounds: the len is 4 but the index is 6");
+  {
+    ProjectionShape edited = *p;
+    EXPECT_PANIC(edited.remove_axis(AxisIndex(5)),
+                 "index out of bounds: the len is 4 but the index is 5");
+  }
   EXPECT_EQ(p->axis_at(AxisIndex(3)).tag, L("d"));
   EXPECT_ERROR(
       p->position_of_tag(L("z")),

@@ -18,23 +18,24 @@ bool tag_matches(const AxisTag& logical, const AxisTag& axis) {
 
 namespace {
 
+// The projection and the index inside it of a position counted across the
+// three projections; no projection beyond the last axis.
 template <typename Shape>
-auto locate(Shape& shape, std::uint64_t position) -> decltype(&shape.tail_shape.axes[0]) {
+auto locate(Shape& shape, std::uint64_t position)
+    -> std::pair<decltype(&shape.tail_shape), std::size_t> {
   for (auto* p : {&shape.partitioning_shape, &shape.in_slice_shape, &shape.tail_shape}) {
-    if (position < p->axes.size()) return &p->axes[static_cast<std::size_t>(position)];
-    position -= p->axes.size();
-  }
-  return nullptr;
-}
-
-// The projection and the index inside it of a position (stops beyond).
-std::pair<Projection*, std::size_t> locate_list(ProjectionShape& shape, std::uint64_t position) {
-  std::uint64_t n = shape.ndim();
-  for (Projection* p : shape.projections_mut()) {
     if (position < p->axes.size()) return {p, static_cast<std::size_t>(position)};
     position -= p->axes.size();
   }
-  panic("index out of bounds: the len is {} but the index is {}", n, position);
+  return {nullptr, 0};
+}
+
+// The same, stopping beyond the last axis.
+std::pair<Projection*, std::size_t> locate_list(ProjectionShape& shape, std::uint64_t position) {
+  auto found = locate(shape, position);
+  if (found.first == nullptr)
+    panic("index out of bounds: the len is {} but the index is {}", shape.ndim(), position);
+  return found;
 }
 
 std::int64_t signed_size(std::uint64_t size) {
@@ -157,11 +158,13 @@ AxisDesc& ProjectionShape::axis_at_mut(AxisIndex position) {
 }
 
 const AxisDesc* ProjectionShape::get_axis(std::uint64_t position) const {
-  return locate(*this, position);
+  auto [p, i] = locate(*this, position);
+  return p ? &p->axes[i] : nullptr;
 }
 
 AxisDesc* ProjectionShape::get_axis_mut(std::uint64_t position) {
-  return locate(*this, position);
+  auto [p, i] = locate(*this, position);
+  return p ? &p->axes[i] : nullptr;
 }
 
 std::vector<AxisDesc> ProjectionShape::all_axes() const {
