@@ -10,9 +10,7 @@ namespace {
 
 template <typename Slice>
 Slice slice_at(std::span<const Slice> slices, std::size_t index) {
-  if (index >= slices.size()) {
-    panic("index out of bounds: the len is {} but the index is {}", slices.size(), index);
-  }
+  check_index(index, slices.size());
   return slices[index];
 }
 

@@ -18,6 +18,10 @@ void panic_unequal_length() {
   throw Panic("a pairwise walk reached the end of one sequence before the other");
 }
 
+void panic_out_of_bounds(std::uint64_t len, std::uint64_t index) {
+  panic("index out of bounds: the len is {} but the index is {}", len, index);
+}
+
 std::string Error::display_chain() const {
   std::string out = message_;
   for (const Error* e = cause(); e != nullptr; e = e->cause()) {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <exception>
 #include <expected>
 #include <memory>
@@ -42,6 +43,15 @@ template <typename... Args>
 // The stop of a pairwise walk over two sequences that end at different
 // places.
 [[noreturn]] void panic_unequal_length();
+
+// The stop of an index at or past the end of a sequence of `len` elements:
+// "index out of bounds: the len is <len> but the index is <index>".
+[[noreturn]] void panic_out_of_bounds(std::uint64_t len, std::uint64_t index);
+// Stops with panic_out_of_bounds unless index < len.
+inline void check_index(std::uint64_t index, std::uint64_t len) {
+  if (index >= len) [[unlikely]]
+    panic_out_of_bounds(len, index);
+}
 
 // Checks a condition that must hold; `assertion failed: <text>` otherwise.
 #define NPU_ASSERT(cond)                             \

@@ -13,14 +13,6 @@ bool is_permutation(std::span<const std::uint64_t> positions) {
   return true;
 }
 
-namespace permutation_detail {
-
-void out_of_bounds(std::size_t len, std::uint64_t index) {
-  panic("index out of bounds: the len is {} but the index is {}", len, index);
-}
-
-}  // namespace permutation_detail
-
 Result<Permutation> Permutation::create(std::span<const std::uint64_t> positions) {
   if (!is_permutation(positions)) return fail("invalid permutation");
   return Permutation{{positions.begin(), positions.end()}};
@@ -39,7 +31,7 @@ Result<Permutation> Permutation::checked_sequences(std::vector<std::uint64_t> p,
 Permutation Permutation::inverse() const {
   std::vector<std::uint64_t> q(positions.size(), 0);
   for (std::size_t i = 0; i < positions.size(); ++i) {
-    if (positions[i] >= q.size()) permutation_detail::out_of_bounds(q.size(), positions[i]);
+    check_index(positions[i], q.size());
     q[positions[i]] = i;
   }
   return Permutation{std::move(q)};

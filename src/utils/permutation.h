@@ -27,8 +27,6 @@ bool is_permutation(std::span<const std::uint64_t> positions);
 
 namespace permutation_detail {
 
-[[noreturn]] void out_of_bounds(std::size_t len, std::uint64_t index);
-
 // The elements of a sequence walked once, each paired with its index; held by
 // address when the sequence yields references, by value otherwise.
 template <typename R>
@@ -128,7 +126,7 @@ struct Permutation {
     std::size_t len = std::ranges::size(list);
     auto it = std::ranges::begin(list);
     auto at = [&](std::uint64_t i) {
-      if (i >= len) permutation_detail::out_of_bounds(len, i);
+      check_index(i, len);
       return it + static_cast<std::ptrdiff_t>(i);
     };
     std::vector<bool> visited(n, false);
@@ -137,7 +135,7 @@ struct Permutation {
       std::uint64_t cur = i;
       std::uint64_t next = positions[i];
       while (true) {
-        if (next >= n) permutation_detail::out_of_bounds(n, next);
+        check_index(next, n);
         if (visited[next]) break;
         visited[cur] = true;
         std::ranges::iter_swap(at(cur), at(next));

@@ -9,14 +9,6 @@
 
 namespace npu {
 
-namespace {
-
-void check_position(std::size_t position, std::size_t n) {
-  if (position >= n) panic("index out of bounds: the len is {} but the index is {}", n, position);
-}
-
-}  // namespace
-
 // ---- construction ------------------------------------------------------------------
 
 Projection Projection::contiguous(std::span<const AxisTagSize> entries) {
@@ -176,7 +168,7 @@ Projection& Projection::slice_axis(const AxisSelector& axis, std::uint64_t begin
 }
 
 void Projection::step_axis(std::size_t position, std::uint64_t step) {
-  check_position(position, axes.size());
+  check_index(position, axes.size());
   if (step == 0) panic("attempt to subtract with overflow");
   axes[position].step_by(step);
 }
@@ -239,13 +231,13 @@ void Projection::insert_axis(const AxisSelector& at, AxisTag tag, std::uint64_t 
 }
 
 void Projection::swap_axes(std::size_t i, std::size_t j) {
-  check_position(i, axes.size());
-  check_position(j, axes.size());
+  check_index(i, axes.size());
+  check_index(j, axes.size());
   std::swap(axes[i], axes[j]);
 }
 
 void Projection::align_axis(std::size_t position, std::uint64_t n) {
-  check_position(position, axes.size());
+  check_index(position, axes.size());
   axes[position].size = arith::align_up(axes[position].size, n);
 }
 
@@ -324,7 +316,7 @@ Result<void> Projection::permute_positions(std::span<const std::uint64_t> order)
 void Projection::apply_edits(std::span<const ProjectionEdit> edits) {
   for (const ProjectionEdit& e : edits) {
     if (const auto* pad = std::get_if<PadEdit>(&e.value)) {
-      check_position(pad->axis, axes.size());
+      check_index(pad->axis, axes.size());
       axes[pad->axis].grow(pad->amount);
     } else if (const auto* split = std::get_if<SplitEdit>(&e.value)) {
       split_axis(split->axis, split->inner_size);

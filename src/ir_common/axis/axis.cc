@@ -92,8 +92,7 @@ std::size_t AxisMap::position_of(Axis a) const {
 AxisMap AxisMap::gather(std::span<const std::uint64_t> positions) const {
   AxisMap out;
   for (std::uint64_t p : positions) {
-    if (p >= axes.size())
-      panic("index out of bounds: the len is {} but the index is {}", axes.size(), p);
+    check_index(p, axes.size());
     out.axes.insert(axes[p]);
   }
   return out;
@@ -110,8 +109,7 @@ AxisMap AxisMap::permuted(std::span<const std::uint64_t> p) const {
   if (p.size() != axes.size()) panic("{}: {}", disp(*this), dbg(std::vector(p.begin(), p.end())));
   AxisMap out;
   for (std::uint64_t j : p) {
-    if (j >= axes.size())
-      panic("index out of bounds: the len is {} but the index is {}", axes.size(), j);
+    check_index(j, axes.size());
     if (!out.axes.insert(axes[j]))
       panic("{} cannot be permuted with permutaion {}", disp(*this),
             dbg(std::vector(p.begin(), p.end())));
@@ -191,8 +189,7 @@ std::optional<std::uint64_t> AxisSizeMap::find(Axis a) const {
 }
 
 Axis AxisSizeMap::axis_at(AxisIndex index) const {
-  if (index.index() >= inner.size())
-    panic("index out of bounds: the len is {} but the index is {}", inner.size(), index.index());
+  check_index(index.index(), inner.size());
   return inner.at_position(index.index()).first;
 }
 

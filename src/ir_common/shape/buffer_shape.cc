@@ -163,8 +163,7 @@ Projection BufferShape::in_slice_projection() const {
 void BufferShape::remove_axis(AxisIndex position) {
   std::array<std::vector<AxisTagSize>*, 3> lists{&partitioning_shape, &in_slice_shape, &tail_shape};
   auto [list, i] = locate(lists, position.index());
-  if (list == nullptr)
-    panic("index out of bounds: the len is {} but the index is {}", ndim(), position.index());
+  if (list == nullptr) panic_out_of_bounds(ndim(), position.index());
   list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
 }
 

@@ -28,7 +28,7 @@ const AxisDesc& BufferStridedShape::axis(AxisIndex position) const {
     if (p < list->axes.size()) return list->axes[p];
     p -= list->axes.size();
   }
-  panic("index out of bounds: the len is {} but the index is {}", ndim(), position.index());
+  panic_out_of_bounds(ndim(), position.index());
 }
 
 AxisDesc& BufferStridedShape::axis_mut(AxisIndex position) {

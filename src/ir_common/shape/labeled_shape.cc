@@ -226,8 +226,7 @@ namespace {
 
 template <typename T>
 const T& at(std::span<const T> list, std::size_t i) {
-  if (i >= list.size())
-    panic("index out of bounds: the len is {} but the index is {}", list.size(), i);
+  check_index(i, list.size());
   return list[i];
 }
 

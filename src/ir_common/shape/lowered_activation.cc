@@ -20,8 +20,7 @@ std::uint64_t& stored_mut(AxisSizeMap& m, Axis a) {
 }
 
 const std::pair<Axis, std::uint64_t>& entry(const AxisSizeMap& m, std::uint64_t position) {
-  if (position >= m.len())
-    panic("index out of bounds: the len is {} but the index is {}", m.len(), position);
+  check_index(position, m.len());
   return m.inner.at_position(static_cast<std::size_t>(position));
 }
 

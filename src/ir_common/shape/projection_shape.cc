@@ -33,8 +33,7 @@ auto locate(Shape& shape, std::uint64_t position)
 // The same, stopping beyond the last axis.
 std::pair<Projection*, std::size_t> locate_list(ProjectionShape& shape, std::uint64_t position) {
   auto found = locate(shape, position);
-  if (found.first == nullptr)
-    panic("index out of bounds: the len is {} but the index is {}", shape.ndim(), position);
+  if (found.first == nullptr) panic_out_of_bounds(shape.ndim(), position);
   return found;
 }
 
@@ -147,8 +146,7 @@ std::size_t ProjectionShape::ndim() const {
 
 const AxisDesc& ProjectionShape::axis_at(AxisIndex position) const {
   const AxisDesc* d = get_axis(position.index());
-  if (d == nullptr)
-    panic("index out of bounds: the len is {} but the index is {}", ndim(), position.index());
+  if (d == nullptr) panic_out_of_bounds(ndim(), position.index());
   return *d;
 }
 

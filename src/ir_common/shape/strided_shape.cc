@@ -111,9 +111,7 @@ Result<void> StridedShape::slice(std::span<const AxisSlice> slices) {
   for (const AxisSlice& s : slices) {
     if (s.step != 1) return fail("step != 1 is not supported, use stride()");
     std::uint64_t end = checked_add(s.start, s.length);
-    if (s.axis.index() >= p.axes.size())
-      panic("index out of bounds: the len is {} but the index is {}", p.axes.size(),
-            s.axis.index());
+    check_index(s.axis.index(), p.axes.size());
     p.base = checked_add(p.base, p.axes[s.axis.index()].slice(s.start, end));
   }
   return {};
@@ -124,8 +122,7 @@ void StridedShape::slice_to_lengths(std::size_t first, std::span<const std::uint
   Projection& p = view.projection();
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     std::size_t axis = checked_add(first, i);
-    if (axis >= p.axes.size())
-      panic("index out of bounds: the len is {} but the index is {}", p.axes.size(), axis);
+    check_index(axis, p.axes.size());
     p.base = checked_add(p.base, p.axes[axis].slice(0, lengths[i]));
   }
 }
@@ -149,8 +146,7 @@ void StridedShape::permute(std::span<const std::uint64_t> permutation) {
   std::vector<AxisDesc> out;
   out.reserve(permutation.size());
   for (std::uint64_t p : permutation) {
-    if (p >= axes.size())
-      panic("index out of bounds: the len is {} but the index is {}", axes.size(), p);
+    check_index(p, axes.size());
     out.push_back(axes[p]);
   }
   axes = std::move(out);

@@ -8,14 +8,6 @@
 
 namespace npu {
 
-namespace {
-
-void check_position(std::size_t position, std::size_t n) {
-  if (position >= n) panic("index out of bounds: the len is {} but the index is {}", n, position);
-}
-
-}  // namespace
-
 std::uint64_t TaggedShape::volume() const {
   std::uint64_t v = 1;
   for (const auto& e : entries) v = checked_mul(v, e.size);
@@ -74,7 +66,7 @@ Result<void> TaggedShape::split_axis(const AxisSelector& selector, std::uint64_t
 }
 
 void TaggedShape::split_ceil(std::size_t position, std::uint64_t inner_size) {
-  check_position(position, entries.size());
+  check_index(position, entries.size());
   AxisTagSize outer = entries[position].split_ceil(inner_size);
   entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position), std::move(outer));
 }
@@ -158,7 +150,7 @@ void TaggedShape::permute(std::span<const std::uint64_t> positions) {
   std::vector<AxisTagSize> out;
   out.reserve(positions.size());
   for (std::uint64_t p : positions) {
-    check_position(static_cast<std::size_t>(p), entries.size());
+    check_index(static_cast<std::size_t>(p), entries.size());
     out.push_back(entries[p]);
   }
   entries = std::move(out);
@@ -176,7 +168,7 @@ TaggedShape TaggedShape::with_unit_strides() const {
 }
 
 void TaggedShape::align_axis_size(std::size_t position, std::uint64_t alignment) {
-  check_position(position, entries.size());
+  check_index(position, entries.size());
   entries[position].align_size_to(alignment);
 }
 

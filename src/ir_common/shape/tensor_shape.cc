@@ -63,10 +63,6 @@ std::size_t three_list_ndim(const K& k) {
   return lists_of(k, 0).size() + lists_of(k, 1).size() + lists_of(k, 2).size();
 }
 
-[[noreturn]] void out_of_range(std::size_t len, std::size_t index) {
-  panic("index out of bounds: the len is {} but the index is {}", len, index);
-}
-
 [[noreturn]] void no_axis_size_map() {
   panic("AxisSizeMap cannot be retreived");
 }
@@ -333,12 +329,11 @@ std::size_t TensorShape::partitioning_ndim() const {
 std::uint64_t& TensorShape::index_mut(std::uint8_t position) {
   return std::visit(Overloaded{
                         [&](AxisMapKind auto& k) -> std::uint64_t& {
-                          if (position >= k.axis_size_map.len())
-                            out_of_range(k.axis_size_map.len(), position);
+                          check_index(position, k.axis_size_map.len());
                           return k.axis_size_map.inner.at_position(position).second;
                         },
                         [&](UnlabeledShape& k) -> std::uint64_t& {
-                          if (position >= k.sizes.size()) out_of_range(k.sizes.size(), position);
+                          check_index(position, k.sizes.size());
                           return k.sizes[position];
                         },
                         [&](DynamicShape&) -> std::uint64_t& {
@@ -346,12 +341,12 @@ std::uint64_t& TensorShape::index_mut(std::uint8_t position) {
                         },
                         [&](ThreeListKind auto& k) -> std::uint64_t& {
                           auto* e = three_list_entry(k, position);
-                          if (e == nullptr) out_of_range(three_list_ndim(k), position);
+                          if (e == nullptr) panic_out_of_bounds(three_list_ndim(k), position);
                           return e->size;
                         },
                         [&](AxisListKind auto& k) -> std::uint64_t& {
                           auto& list = list_of(k);
-                          if (position >= list.size()) out_of_range(list.size(), position);
+                          check_index(position, list.size());
                           return list[position].size;
                         },
                         [&](WrappedScalarShape&) -> std::uint64_t& {
@@ -377,7 +372,7 @@ std::optional<std::uint64_t> TensorShape::get_size(std::uint8_t position) const 
 
 Result<std::uint64_t> TensorShape::size_at(std::uint8_t position) const {
   std::vector<std::uint64_t> s = sizes();
-  if (position >= s.size()) out_of_range(s.size(), position);
+  check_index(position, s.size());
   return s[position];
 }
 
@@ -579,7 +574,7 @@ Result<AxisIndex> TensorShape::axis_index(Axis a) const {
 Result<Axis> TensorShape::axis_at(std::uint8_t position) const {
   auto m = to_axis_map();
   if (!m) return std::unexpected(m.error());
-  if (position >= m->len()) out_of_range(m->len(), position);
+  check_index(position, m->len());
   return (*m)[position];
 }
 

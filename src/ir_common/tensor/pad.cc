@@ -27,8 +27,7 @@ TensorPadPlan plan_tensor_padding(const TensorShape& shape, std::span<const PadE
     std::uint64_t size = checked_add(checked_add(shape.index(e.axis), e.before), e.after);
     signed_amount(size);
     plan.shape.index_mut(e.axis) = size;
-    if (e.axis >= plan.pairs.size())
-      panic("index out of bounds: the len is {} but the index is {}", plan.pairs.size(), e.axis);
+    check_index(e.axis, plan.pairs.size());
     plan.pairs[e.axis] = {signed_amount(e.before), signed_amount(e.after)};
   }
   return plan;

@@ -83,8 +83,7 @@ Result<void> expand_diagonal(Tensor& tensor, std::uint8_t a, std::uint8_t b, std
   const std::uint64_t sb = tensor.shape.index(b);
   std::vector<std::uint64_t> sizes = tensor.shape.unaligned_sizes();
   for (std::uint8_t axis : {a, b}) {
-    if (axis >= sizes.size())
-      panic("index out of bounds: the len is {} but the index is {}", sizes.size(), axis);
+    check_index(axis, sizes.size());
   }
   sizes[a] = checked_mul(g, sa);
   sizes[b] = checked_mul(g, sb);

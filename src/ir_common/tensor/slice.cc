@@ -19,8 +19,7 @@ Result<SlicePlan> plan_slice(std::span<const std::uint64_t> sizes,
   for (std::uint64_t size : sizes) plan.ranges.push_back({0, narrow<std::int64_t>(size), 1});
   for (const AxisRange& r : ranges) {
     const std::size_t p = r.axis;
-    if (p >= sizes.size())
-      panic("index out of bounds: the len is {} but the index is {}", sizes.size(), p);
+    check_index(p, sizes.size());
     const std::uint64_t len = sizes[p];
     if (r.size > len) return fail("sliced size must be smaller or equal to original size");
     plan.sizes[p] = r.size;

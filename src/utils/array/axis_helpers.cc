@@ -21,8 +21,7 @@ std::vector<V> pick(std::span<const V> per_axis, std::span<const std::uint64_t> 
   std::vector<V> out;
   out.reserve(axes.size());
   for (std::uint64_t a : axes) {
-    if (a >= per_axis.size()) [[unlikely]]
-      panic("index out of bounds: the len is {} but the index is {}", per_axis.size(), a);
+    check_index(a, per_axis.size());
     out.push_back(per_axis[a]);
   }
   return out;

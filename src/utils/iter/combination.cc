@@ -15,9 +15,7 @@ CombinationSequences Combination::sequences() const {
 }
 
 CombinationSequences Combination::pick(std::size_t index) const {
-  if (index >= remaining.size()) {
-    panic("index out of bounds: the len is {} but the index is {}", remaining.size(), index);
-  }
+  check_index(index, remaining.size());
   NPU_ASSERT(picks_left > 0);
   std::vector<std::uint64_t> rest = remaining;
   std::uint64_t value = rest[index];

@@ -99,9 +99,7 @@ std::expected<DagNodeId, DagError> Dag::add_root_graph(DagNode node) {
 }
 
 DagNodeId Dag::merge(DagNodeId parent_id, const std::vector<DagNodeId>& merge_candidates) {
-  if (parent_id >= graphs.size()) {
-    panic("index out of bounds: the len is {} but the index is {}", graphs.size(), parent_id);
-  }
+  check_index(parent_id, graphs.size());
   const auto* found = std::get_if<DagNode::Subgraph>(&graphs[parent_id].value);
   if (found == nullptr) panic("not supported");
   DagNode::Subgraph parent = *found;
