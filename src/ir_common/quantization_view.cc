@@ -80,28 +80,39 @@ void walk3(NdViewOf<A> a, NdViewOf<B> b, NdViewOf<C> c, F&& f) {
   });
 }
 
-}  // namespace
-
-template <QuantCode T>
-void quantize_with_parameters(NdView<double> values, NdView<QuantizationParameter> parameters,
-                              NdViewMut<T> out) {
-  walk3(values, parameters, out,
-        [](std::uint64_t n, const double* v, const QuantizationParameter* p, T* o, std::int64_t sv,
-           std::int64_t sp, std::int64_t so) {
+// out = op(in, zero point, scale) element by element, with the zero point and
+// scale of each element's parameter for codes of type T.
+template <QuantCode T, typename In, typename Out, typename Op>
+void map_with_parameters(NdView<In> in, NdView<QuantizationParameter> parameters,
+                         NdViewMut<Out> out, Op op) {
+  walk3(in, parameters, out,
+        [&](std::uint64_t n, const In* x, const QuantizationParameter* p, Out* o, std::int64_t sx,
+            std::int64_t sp, std::int64_t so) {
           if (sp == 0) {
             // One parameter for the whole row: the same scale and zero point
             // as computing them per element.
             double scale = p->scale<T>();
             std::int32_t zero_point = p->zero_point<T>();
-            for (std::uint64_t i = 0; i < n; ++i, v += sv, o += so) {
-              *o = quantize<T>(*v, zero_point, scale);
+            for (std::uint64_t i = 0; i < n; ++i, x += sx, o += so) {
+              *o = op(*x, zero_point, scale);
             }
             return;
           }
-          for (std::uint64_t i = 0; i < n; ++i, v += sv, p += sp, o += so) {
-            *o = quantize<T>(*v, p->zero_point<T>(), p->scale<T>());
+          for (std::uint64_t i = 0; i < n; ++i, x += sx, p += sp, o += so) {
+            *o = op(*x, p->zero_point<T>(), p->scale<T>());
           }
         });
+}
+
+}  // namespace
+
+template <QuantCode T>
+void quantize_with_parameters(NdView<double> values, NdView<QuantizationParameter> parameters,
+                              NdViewMut<T> out) {
+  map_with_parameters<T>(values, parameters, out,
+                         [](double v, std::int32_t zero_point, double scale) {
+                           return quantize<T>(v, zero_point, scale);
+                         });
 }
 
 template <typename T>
@@ -111,21 +122,9 @@ void dequantize_with_parameters(NdView<T> codes, NdView<QuantizationParameter> p
     nd_detail::check_same_shape(codes.shape(), parameters.shape());
     out.assign(codes);
   } else {
-    walk3(codes, parameters, out,
-          [](std::uint64_t n, const T* c, const QuantizationParameter* p, double* o,
-             std::int64_t sc, std::int64_t sp, std::int64_t so) {
-            if (sp == 0) {
-              double scale = p->scale<T>();
-              std::int32_t zero_point = p->zero_point<T>();
-              for (std::uint64_t i = 0; i < n; ++i, c += sc, o += so) {
-                *o = dequantize(*c, zero_point, scale);
-              }
-              return;
-            }
-            for (std::uint64_t i = 0; i < n; ++i, c += sc, p += sp, o += so) {
-              *o = dequantize(*c, p->zero_point<T>(), p->scale<T>());
-            }
-          });
+    map_with_parameters<T>(codes, parameters, out, [](T c, std::int32_t zero_point, double scale) {
+      return dequantize(c, zero_point, scale);
+    });
   }
 }
 
