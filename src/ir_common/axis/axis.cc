@@ -188,6 +188,11 @@ std::optional<std::uint64_t> AxisSizeMap::find(Axis a) const {
   return std::nullopt;
 }
 
+std::uint64_t AxisSizeMap::at(Axis a) const {
+  if (const std::uint64_t* s = inner.find(a)) return *s;
+  panic_missing();
+}
+
 Axis AxisSizeMap::axis_at(AxisIndex index) const {
   check_index(index.index(), inner.size());
   return inner.at_position(index.index()).first;

@@ -125,6 +125,8 @@ struct AxisSizeMap {
   Result<AxisIndex> position(Axis a) const;
   // The size of a letter or nothing.
   std::optional<std::uint64_t> find(Axis a) const;
+  // The size of a letter that must be present (stops otherwise).
+  std::uint64_t at(Axis a) const;
   // The letter at a position below the length (stops otherwise).
   Axis axis_at(AxisIndex index) const;
   // The size at position len - 1 - i; i must be below the length.

@@ -9,11 +9,6 @@ namespace npu {
 
 namespace {
 
-std::uint64_t stored(const AxisSizeMap& m, Axis a) {
-  if (const std::uint64_t* s = m.inner.find(a)) return *s;
-  panic_missing();
-}
-
 std::uint64_t& stored_mut(AxisSizeMap& m, Axis a) {
   if (std::uint64_t* s = m.inner.find(a)) return *s;
   panic_missing();
@@ -27,7 +22,7 @@ const std::pair<Axis, std::uint64_t>& entry(const AxisSizeMap& m, std::uint64_t 
 }  // namespace
 
 std::uint64_t LoweredActivationShape::batch() const {
-  return stored(axis_size_map, Axis::Batch);
+  return axis_size_map.at(Axis::Batch);
 }
 std::uint64_t LoweredActivationShape::outer_partitions() const {
   return entry(axis_size_map, 1).second;
@@ -57,19 +52,19 @@ AxisIndex LoweredActivationShape::width_axis_index() const {
   return unwrap(axis_size_map.position(Axis::Width));
 }
 std::uint64_t LoweredActivationShape::width() const {
-  return stored(axis_size_map, Axis::Width);
+  return axis_size_map.at(Axis::Width);
 }
 std::uint64_t LoweredActivationShape::slice_height() const {
-  return stored(axis_size_map, Axis::Height);
+  return axis_size_map.at(Axis::Height);
 }
 std::uint64_t LoweredActivationShape::channel() const {
-  return stored(axis_size_map, Axis::Channel);
+  return axis_size_map.at(Axis::Channel);
 }
 std::uint64_t LoweredActivationShape::total_channel() const {
-  return checked_mul(stored(axis_size_map, Axis::ChannelOuter), channel());
+  return checked_mul(axis_size_map.at(Axis::ChannelOuter), channel());
 }
 std::uint64_t LoweredActivationShape::total_height() const {
-  return checked_mul(stored(axis_size_map, Axis::HeightOuter), slice_height());
+  return checked_mul(axis_size_map.at(Axis::HeightOuter), slice_height());
 }
 std::uint64_t LoweredActivationShape::aligned_channel() const {
   auto s = axis_size(Axis::Channel);
@@ -176,9 +171,9 @@ void LoweredActivationShape::set_innermost_size(std::uint64_t n) {
 
 LabeledShape LoweredActivationShape::to_labeled() const {
   const AxisSizeMap& m = axis_size_map;
-  std::uint64_t h = checked_mul(stored(m, Axis::HeightOuter), stored(m, Axis::Height));
-  std::uint64_t c = checked_mul(stored(m, Axis::ChannelOuter), stored(m, Axis::Channel));
-  std::uint64_t n = stored(m, Axis::Batch), w = stored(m, Axis::Width);
+  std::uint64_t h = checked_mul(m.at(Axis::HeightOuter), m.at(Axis::Height));
+  std::uint64_t c = checked_mul(m.at(Axis::ChannelOuter), m.at(Axis::Channel));
+  std::uint64_t n = m.at(Axis::Batch), w = m.at(Axis::Width);
   if (auto go = m.find(Axis::GroupOuter)) {
     return LabeledShape(AxisSizeMap{{Axis::Batch, n},
                                     {Axis::Height, h},
@@ -352,8 +347,8 @@ namespace {
 
 Result<LoweredActivationShape> reordered(const LoweredActivationShape& s, bool channel_then_width) {
   const AxisSizeMap& m = s.axis_size_map;
-  std::uint64_t n = stored(m, Axis::Batch), h = stored(m, Axis::Height);
-  std::uint64_t c = stored(m, Axis::Channel), w = stored(m, Axis::Width);
+  std::uint64_t n = m.at(Axis::Batch), h = m.at(Axis::Height);
+  std::uint64_t c = m.at(Axis::Channel), w = m.at(Axis::Width);
   AxisSizeMap out{{Axis::Batch, n}, {Axis::HeightOuter, s.outer_partitions()}};
   std::uint64_t partitions = 3;
   if (auto go = m.find(Axis::GroupOuter)) {

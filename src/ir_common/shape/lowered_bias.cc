@@ -8,15 +8,6 @@
 
 namespace npu {
 
-namespace {
-
-std::uint64_t stored(const AxisSizeMap& m, Axis a) {
-  if (const std::uint64_t* s = m.inner.find(a)) return *s;
-  panic_missing();
-}
-
-}  // namespace
-
 // ---- bias
 // ----------------------------------------------------------------------------------------
 
@@ -64,19 +55,19 @@ Result<void> LoweredBiasShape::check_partition_layout() const {
 }
 
 std::uint64_t LoweredBiasShape::width() const {
-  return stored(axis_size_map, Axis::Width);
+  return axis_size_map.at(Axis::Width);
 }
 std::uint64_t LoweredBiasShape::height() const {
-  return stored(axis_size_map, Axis::Height);
+  return axis_size_map.at(Axis::Height);
 }
 std::uint64_t LoweredBiasShape::channel() const {
-  return stored(axis_size_map, Axis::Channel);
+  return axis_size_map.at(Axis::Channel);
 }
 std::uint64_t LoweredBiasShape::outer_partitions() const {
-  return stored(axis_size_map, Axis::HeightOuter);
+  return axis_size_map.at(Axis::HeightOuter);
 }
 std::uint64_t LoweredBiasShape::width_partitions() const {
-  return stored(axis_size_map, Axis::WidthOuter);
+  return axis_size_map.at(Axis::WidthOuter);
 }
 std::uint64_t LoweredBiasShape::group_partitions() const {
   return arith::next_pow2(original_group);
@@ -157,28 +148,28 @@ Result<void> LoweredTableShape::check_partition_layout() const {
 }
 
 std::uint64_t LoweredTableShape::w_size() const {
-  return stored(axis_size_map, Axis::Width);
+  return axis_size_map.at(Axis::Width);
 }
 std::uint64_t LoweredTableShape::ho_size() const {
-  return stored(axis_size_map, Axis::HeightOuter);
+  return axis_size_map.at(Axis::HeightOuter);
 }
 std::uint64_t LoweredTableShape::h_size() const {
-  return stored(axis_size_map, Axis::Height);
+  return axis_size_map.at(Axis::Height);
 }
 std::uint64_t LoweredTableShape::co_size() const {
-  return stored(axis_size_map, Axis::ChannelOuter);
+  return axis_size_map.at(Axis::ChannelOuter);
 }
 std::uint64_t LoweredTableShape::c_size() const {
-  return stored(axis_size_map, Axis::Channel);
+  return axis_size_map.at(Axis::Channel);
 }
 std::uint64_t LoweredTableShape::wo_size() const {
-  return stored(axis_size_map, Axis::WidthOuter);
+  return axis_size_map.at(Axis::WidthOuter);
 }
 std::uint64_t LoweredTableShape::n_size() const {
-  return stored(axis_size_map, Axis::Batch);
+  return axis_size_map.at(Axis::Batch);
 }
 std::uint64_t LoweredTableShape::no_size() const {
-  return stored(axis_size_map, Axis::BatchOuter);
+  return axis_size_map.at(Axis::BatchOuter);
 }
 std::uint64_t LoweredTableShape::table_volume() const {
   return checked_mul(h_size(), w_size());

@@ -22,11 +22,6 @@ std::uint64_t aligned_fetch_network_width() {
   return config::global_config().aligned_fetch_network_width();
 }
 
-std::uint64_t stored(const AxisSizeMap& m, Axis a) {
-  if (const std::uint64_t* s = m.inner.find(a)) return *s;
-  panic_missing();
-}
-
 LoweredFilterShape base_filter(std::uint64_t partitions, std::uint64_t reg_slices,
                                std::uint64_t volume) {
   std::uint64_t ho = checked_div(num_slices(), partitions);
@@ -97,8 +92,8 @@ Result<LoweredFilterShape> LoweredFilterShape::batch_partitioned(
 }
 
 Result<void> LoweredFilterShape::check_partition_layout() const {
-  std::uint64_t ho = stored(axis_size_map, Axis::HeightOuter);
-  std::uint64_t co = stored(axis_size_map, Axis::ChannelOuter);
+  std::uint64_t ho = axis_size_map.at(Axis::HeightOuter);
+  std::uint64_t co = axis_size_map.at(Axis::ChannelOuter);
   if (!arith::is_pow2(ho)) return fail("{}", disp(*this));
   if (!arith::is_pow2(co)) return fail("{}", disp(*this));
   std::uint64_t g = group_partitions();
@@ -189,8 +184,7 @@ Result<void> LoweredFilterShape::refresh_wo() {
   std::uint64_t l = checked_div(kernel_volume(), broadcast_factor());
   auto wo = axis_size_map.get_mut(Axis::WidthOuter);
   if (!wo) return std::unexpected(wo.error());
-  std::uint64_t d =
-      checked_mul(aligned_fetch_network_width(), stored(axis_size_map, Axis::HeightOuter));
+  std::uint64_t d = checked_mul(aligned_fetch_network_width(), axis_size_map.at(Axis::HeightOuter));
   **wo = arith::div_ceil(checked_mul(e, l), d);
   return {};
 }
@@ -198,16 +192,16 @@ Result<void> LoweredFilterShape::refresh_wo() {
 // ---- derived counts ----------------------------------------------------------------------------
 
 std::uint64_t LoweredFilterShape::outer_partitions() const {
-  return stored(axis_size_map, Axis::HeightOuter);
+  return axis_size_map.at(Axis::HeightOuter);
 }
 std::uint64_t LoweredFilterShape::inner_partitions() const {
-  return stored(axis_size_map, Axis::ChannelOuter);
+  return axis_size_map.at(Axis::ChannelOuter);
 }
 std::uint64_t LoweredFilterShape::reg_slice_axis_size() const {
-  return stored(axis_size_map, Axis::BatchOuter);
+  return axis_size_map.at(Axis::BatchOuter);
 }
 std::uint64_t LoweredFilterShape::fetch_volume() const {
-  return checked_mul(stored(axis_size_map, Axis::WidthOuter), stored(axis_size_map, Axis::Width));
+  return checked_mul(axis_size_map.at(Axis::WidthOuter), axis_size_map.at(Axis::Width));
 }
 std::uint64_t LoweredFilterShape::channel_partitions() const {
   return filter_layout == FilterLayout::ChannelPartitioned ? inner_partitions() : 1;
@@ -264,7 +258,7 @@ std::uint64_t LoweredFilterShape::broadcast_factor() const {
   std::uint64_t hw = 1;
   if (hw_broadcasted) {
     AxisSizeMap logical = logical_axis_size_map();
-    hw = checked_mul(stored(logical, Axis::Height), stored(logical, Axis::Width));
+    hw = checked_mul(logical.at(Axis::Height), logical.at(Axis::Width));
   }
   return checked_mul(hw, std::max<std::uint64_t>(reg_slice_out_slice_diag_broadcasted, 1));
 }
@@ -291,7 +285,7 @@ Result<std::uint64_t> LoweredFilterShape::last_dim_padding(
 
 AxisSizeMap LoweredFilterShape::logical_axis_size_map() const {
   using enum Axis;
-  std::uint64_t co = stored(axis_size_map, ChannelOuter), no = stored(axis_size_map, BatchOuter);
+  std::uint64_t co = axis_size_map.at(ChannelOuter), no = axis_size_map.at(BatchOuter);
   std::uint64_t b = stored_batch(), h = dpe_slice_height, w = dpe_slice_width;
   bool by_channel = filter_layout == FilterLayout::ChannelPartitioned;
   AxisSizeMap m{{GroupOuter, group_partitions()}};
@@ -346,7 +340,7 @@ AxisSizeMap LoweredFilterShape::logical_axis_size_map() const {
 }
 
 AxisSizeMap LoweredFilterShape::sliced_logical_axis_size_map() const {
-  AxisSizeMap m{{Axis::HeightOuter, stored(axis_size_map, Axis::HeightOuter)}};
+  AxisSizeMap m{{Axis::HeightOuter, axis_size_map.at(Axis::HeightOuter)}};
   for (const auto& [a, s] : logical_axis_size_map()) m.insert(a, s);
   return m;
 }
