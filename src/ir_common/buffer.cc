@@ -58,12 +58,6 @@ const std::shared_ptr<BufferMemory>& empty_memory() {
   panic("range end index {} out of range for slice of length {}", end, length);
 }
 
-void check_alignment(const std::uint8_t* data, std::size_t alignment) {
-  if (reinterpret_cast<std::uintptr_t>(data) % alignment != 0) {
-    panic("buffer data is not aligned to {} bytes", alignment);
-  }
-}
-
 // BUFFER_TRACE_LINE_LIMIT, read at every dump.
 std::uint64_t trace_line_limit() {
   static constexpr const char* kName = "BUFFER_TRACE_LINE_LIMIT";
@@ -210,6 +204,12 @@ Buffer Buffer::from_vec(std::vector<T> values) {
   auto* data = reinterpret_cast<std::uint8_t*>(values.data());
   auto mem = std::make_shared<BufferMemory>(Deallocator::owning(std::move(values)), data, capacity);
   return Buffer(std::move(mem), size);
+}
+
+void Buffer::check_alignment(const void* data, std::size_t alignment) {
+  if (reinterpret_cast<std::uintptr_t>(data) % alignment != 0) {
+    panic("buffer data is not aligned to {} bytes", alignment);
+  }
 }
 
 template <typename T>

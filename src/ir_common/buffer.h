@@ -198,6 +198,10 @@ class Buffer {
   friend bool operator==(const Buffer& a, const Buffer& b);
 
  private:
+  // Stops unless `data` is a multiple of `alignment`, before it is read as
+  // values that need that alignment.
+  static void check_alignment(const void* data, std::size_t alignment);
+
   std::shared_ptr<BufferMemory> mem_;
   std::uint64_t size_ = 0;
 };

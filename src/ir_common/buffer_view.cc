@@ -29,12 +29,6 @@ std::uint64_t view_end(const ShapeWithStride& layout, std::uint64_t offset, std:
   return end;
 }
 
-void check_aligned(const void* data, std::size_t alignment) {
-  if (reinterpret_cast<std::uintptr_t>(data) % alignment != 0) {
-    panic("buffer data is not aligned to {} bytes", alignment);
-  }
-}
-
 }  // namespace
 
 template <typename T>
@@ -45,7 +39,7 @@ Result<NdViewOf<const T>> Buffer::array_view(ShapeWithStride layout, std::uint64
     return fail("shape range exceeds the buffer({}):\n{}", bytes.size(), dbg(layout));
   }
   std::vector<std::int64_t> strides = signed_strides(layout);
-  if (end != 0) check_aligned(bytes.data(), alignof(T));
+  if (end != 0) check_alignment(bytes.data(), alignof(T));
   std::span<const T> memory(reinterpret_cast<const T*>(bytes.data()), bytes.size() / sizeof(T));
   return NdViewOf<const T>::from_parts(memory, layout.shape, strides, offset);
 }
@@ -59,7 +53,7 @@ Result<NdViewOf<T>> Buffer::array_view_mut(ShapeWithStride layout, std::uint64_t
   }
   std::vector<std::int64_t> strides = signed_strides(layout);
   auto bytes = as_mut_slice();
-  if (end != 0) check_aligned(bytes.data(), alignof(T));
+  if (end != 0) check_alignment(bytes.data(), alignof(T));
   std::span<T> memory(reinterpret_cast<T*>(bytes.data()), bytes.size() / sizeof(T));
   return NdViewOf<T>::from_parts(memory, layout.shape, strides, offset);
 }
