@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "utils/channel.h"
+#include "utils/core/channel.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "numeric/half.h"
 #include "numeric/int4.h"
 #include "numeric/quantize.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
 
 namespace {
 

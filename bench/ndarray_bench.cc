@@ -7,10 +7,10 @@
 #include <Eigen/Core>
 #include <random>
 
-#include "utils/array/einsum.h"
-#include "utils/array/pad.h"
-#include "utils/array/strided_slice.h"
-#include "utils/ndarray.h"
+#include "utils/algo/array/einsum.h"
+#include "utils/algo/array/pad.h"
+#include "utils/algo/array/strided_slice.h"
+#include "utils/algo/ndarray.h"
 
 namespace {
 

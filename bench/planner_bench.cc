@@ -6,8 +6,8 @@
 
 #include <random>
 
-#include "utils/checked.h"
-#include "utils/dp/planner.h"
+#include "utils/algo/dp/planner.h"
+#include "utils/core/checked.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ir_common/tensor/permute.h"
 #include "ir_common/tensor/slice.h"
 #include "memcpy_baseline.h"
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu {
 namespace {

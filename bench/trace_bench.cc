@@ -2,7 +2,7 @@
 // whose logging is off.
 #include <benchmark/benchmark.h>
 
-#include "utils/trace.h"
+#include "utils/core/trace.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu::alu {
 

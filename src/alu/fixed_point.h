@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu::alu {
 

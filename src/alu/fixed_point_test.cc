@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "alu/requantizer.h"
-#include "utils/testing.h"
+#include "utils/core/testing.h"
 
 using npu::testing::panic_message;
 

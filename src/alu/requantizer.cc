@@ -5,8 +5,8 @@
 #include <type_traits>
 
 #include "alu/fixed_point.h"
-#include "utils/checked.h"
-#include "utils/text.h"
+#include "utils/core/checked.h"
+#include "utils/core/text.h"
 
 namespace npu::alu {
 

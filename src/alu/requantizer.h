@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu::alu {
 

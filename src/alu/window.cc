@@ -1,7 +1,7 @@
 #include "alu/window.h"
 
-#include "utils/checked.h"
-#include "utils/error.h"
+#include "utils/core/checked.h"
+#include "utils/core/error.h"
 
 namespace npu::alu {
 

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu::alu {
 namespace {

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu::config {
 

@@ -21,8 +21,8 @@
 #include <utility>
 
 #include "config/architecture_kind.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace YAML {
 class Node;

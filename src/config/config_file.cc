@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "utils/text.h"
-#include "utils/utf8.h"
+#include "utils/core/text.h"
+#include "utils/core/utf8.h"
 
 namespace npu::config {
 

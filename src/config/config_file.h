@@ -19,7 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu::config {
 

@@ -12,7 +12,7 @@
 #include "config/config.h"
 #include "config/config_file.h"
 #include "config/presets.h"
-#include "utils/testing.h"
+#include "utils/core/testing.h"
 
 namespace npu::config {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "config/presets.h"
-#include "utils/stored.h"
-#include "utils/testing.h"
-#include "utils/text.h"
+#include "utils/core/stored.h"
+#include "utils/core/testing.h"
+#include "utils/core/text.h"
 
 using npu::testing::panic_message;
 

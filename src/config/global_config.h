@@ -16,7 +16,7 @@
 #include <atomic>
 
 #include "config/config.h"
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu::config {
 

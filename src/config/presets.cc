@@ -3,7 +3,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu::config {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu::config {
 namespace {

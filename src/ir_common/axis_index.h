@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "utils/checked.h"
-#include "utils/error.h"
-#include "utils/record.h"
-#include "utils/text.h"
+#include "utils/core/checked.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

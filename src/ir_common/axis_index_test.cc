@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "utils/stored.h"
+#include "utils/core/stored.h"
 namespace npu {
 namespace {
 TEST(AxisIndex, FormsAndRange) {

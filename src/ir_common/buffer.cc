@@ -9,11 +9,11 @@
 
 #include "ir_common/element_type.h"
 #include "numeric/int4.h"
-#include "utils/align.h"
-#include "utils/checked.h"
-#include "utils/error.h"
-#include "utils/hash.h"
-#include "utils/utf8.h"
+#include "utils/core/align.h"
+#include "utils/core/checked.h"
+#include "utils/core/error.h"
+#include "utils/core/hash.h"
+#include "utils/core/utf8.h"
 
 namespace npu {
 namespace {

@@ -27,8 +27,8 @@
 #include <variant>
 #include <vector>
 
-#include "utils/error.h"
-#include "utils/stored.h"
+#include "utils/core/error.h"
+#include "utils/core/stored.h"
 
 namespace npu {
 

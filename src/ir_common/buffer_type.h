@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -3,8 +3,8 @@
 
 #include "ir_common/buffer.h"
 #include "numeric/int4.h"
-#include "utils/error.h"
-#include "utils/testing.h"
+#include "utils/core/error.h"
+#include "utils/core/testing.h"
 
 using npu::testing::panic_message;
 

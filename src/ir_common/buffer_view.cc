@@ -5,9 +5,9 @@
 #include "ir_common/element_type.h"
 #include "ir_common/shape_with_stride.h"
 #include "numeric/int4.h"
-#include "utils/checked.h"
-#include "utils/ndarray.h"
-#include "utils/text.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/checked.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -7,8 +7,8 @@
 #include "ir_common/shape_with_stride.h"
 #include "numeric/half.h"
 #include "numeric/int4.h"
-#include "utils/error.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/error.h"
 
 namespace npu {
 namespace {

@@ -1,7 +1,7 @@
 #include "ir_common/config_align.h"
 
 #include "config/global_config.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -14,7 +14,7 @@
 #include <expected>
 #include <vector>
 
-#include "utils/align.h"
+#include "utils/core/align.h"
 
 namespace npu {
 

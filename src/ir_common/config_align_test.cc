@@ -5,7 +5,7 @@
 #include "config/global_config.h"
 #include "config/presets.h"
 #include "ir_common/testing.h"
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

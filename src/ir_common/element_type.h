@@ -32,8 +32,8 @@
 #include "numeric/float8.h"
 #include "numeric/half.h"
 #include "numeric/int4.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

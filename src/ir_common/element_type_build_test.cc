@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "ir_common/element_type.h"
-#include "utils/testing.h"
-#include "utils/text.h"
+#include "utils/core/testing.h"
+#include "utils/core/text.h"
 
 using npu::testing::panic_message;
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "ir_common/element_type.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
 
 namespace npu {
 

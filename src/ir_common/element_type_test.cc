@@ -6,10 +6,10 @@
 #include <limits>
 #include <unordered_set>
 
-#include "utils/hash.h"
-#include "utils/stored.h"
-#include "utils/testing.h"
-#include "utils/text.h"
+#include "utils/core/hash.h"
+#include "utils/core/stored.h"
+#include "utils/core/testing.h"
+#include "utils/core/text.h"
 
 using npu::testing::panic_message;
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "alu/window.h"
-#include "utils/checked.h"
-#include "utils/error.h"
-#include "utils/text.h"
+#include "utils/core/checked.h"
+#include "utils/core/error.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

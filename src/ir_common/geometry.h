@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ir_common/axis/padding.h"
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ir_common/element_type.h"
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "utils/hash.h"
-#include "utils/text.h"
+#include "utils/core/hash.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

@@ -18,9 +18,9 @@
 
 #include "ir_common/axis_index.h"
 #include "numeric/quantize.h"
-#include "utils/checked.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/checked.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -6,8 +6,8 @@
 #include "ir_common/element_type.h"
 #include "ir_common/quantization.h"
 #include "ir_common/quantize_loops.h"
-#include "utils/ndarray.h"
-#include "utils/text.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

@@ -6,7 +6,7 @@
 
 #include "ir_common/element_type.h"
 #include "ir_common/quantize_loops.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
 
 namespace npu {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "ir_common/quantization.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
 
 namespace npu {
 

@@ -1,7 +1,7 @@
 #include "ir_common/shape_with_stride.h"
 
 #include "ir_common/element_type.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

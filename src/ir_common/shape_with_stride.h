@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

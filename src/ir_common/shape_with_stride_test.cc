@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "utils/error.h"
-#include "utils/text.h"
+#include "utils/core/error.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

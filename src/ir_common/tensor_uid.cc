@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

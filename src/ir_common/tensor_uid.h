@@ -13,8 +13,8 @@
 #include <string_view>
 #include <variant>
 
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "utils/stored.h"
-#include "utils/text.h"
+#include "utils/core/stored.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -10,7 +10,7 @@
 #include "config/global_config.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/tensor/tensor.h"
-#include "utils/testing.h"
+#include "utils/core/testing.h"
 
 namespace npu::testing {
 

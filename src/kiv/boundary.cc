@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace kiv {
 

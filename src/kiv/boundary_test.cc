@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace kiv {
 namespace {

@@ -6,8 +6,8 @@
 #include "config/presets.h"
 #include "kiv.h"
 #include "kiv/boundary.h"
-#include "utils/error.h"
-#include "utils/utf8.h"
+#include "utils/core/error.h"
+#include "utils/core/utf8.h"
 
 // The C record is the configuration record itself, so the preset object can
 // be handed out without a copy: same size, same offset for every field.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu {
 namespace {

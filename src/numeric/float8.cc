@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "utils/real_format.h"
+#include "utils/core/real_format.h"
 
 namespace npu {
 namespace float8_detail {

@@ -1,6 +1,6 @@
 #include "numeric/half.h"
 
-#include "utils/real_format.h"
+#include "utils/core/real_format.h"
 
 namespace npu {
 

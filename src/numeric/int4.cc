@@ -1,6 +1,6 @@
 #include "numeric/int4.h"
 
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu {
 

@@ -1,6 +1,6 @@
 #include "numeric/quantize.h"
 
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu::quantize_detail {
 

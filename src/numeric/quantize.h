@@ -30,7 +30,7 @@
 #include "numeric/float8.h"
 #include "numeric/half.h"
 #include "numeric/int4.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "numeric/fixed_point.h"
-#include "utils/error.h"
-#include "utils/testing.h"
+#include "utils/core/error.h"
+#include "utils/core/testing.h"
 
 using npu::testing::panic_message;
 

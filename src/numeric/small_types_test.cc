@@ -11,8 +11,8 @@
 #include "numeric/float8.h"
 #include "numeric/half.h"
 #include "numeric/int4.h"
-#include "utils/error.h"
-#include "utils/text.h"
+#include "utils/core/error.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

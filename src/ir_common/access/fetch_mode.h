@@ -10,8 +10,8 @@
 #include "ir_common/access/projection.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/element_type.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

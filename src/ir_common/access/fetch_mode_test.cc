@@ -7,7 +7,7 @@
 #include "ir_common/buffer_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "ir_common/testing.h"
-#include "utils/stored.h"
+#include "utils/core/stored.h"
 
 namespace npu {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "config/global_config.h"
 #include "ir_common/axis/arith.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -14,8 +14,8 @@
 
 #include "ir_common/access/sequencer.h"
 #include "ir_common/axis/axis_desc.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

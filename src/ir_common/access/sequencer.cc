@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -2,8 +2,8 @@
 
 #include <bit>
 
-#include "utils/checked.h"
-#include "utils/error.h"
+#include "utils/core/checked.h"
+#include "utils/core/error.h"
 
 namespace npu::arith {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "utils/align.h"
-#include "utils/integer.h"
-#include "utils/permutation.h"
+#include "utils/algo/permutation.h"
+#include "utils/core/align.h"
+#include "utils/core/integer.h"
 
 namespace npu::arith {
 

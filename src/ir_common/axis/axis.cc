@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -14,9 +14,9 @@
 
 #include "ir_common/axis/ordered_map.h"
 #include "ir_common/axis_index.h"
-#include "utils/error.h"
-#include "utils/record.h"
-#include "utils/text.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ir_common/axis/axis_tag.h"
-#include "utils/record.h"
-#include "utils/text_table.h"
+#include "utils/core/record.h"
+#include "utils/present/text_table.h"
 
 namespace npu {
 

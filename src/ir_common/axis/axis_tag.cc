@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -13,9 +13,9 @@
 #include <variant>
 
 #include "ir_common/axis/axis.h"
-#include "utils/error.h"
-#include "utils/record.h"
-#include "utils/text.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ir_common/testing.h"
-#include "utils/stored.h"
+#include "utils/core/stored.h"
 
 namespace npu {
 namespace {

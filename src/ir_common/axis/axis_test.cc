@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ir_common/testing.h"
-#include "utils/hash.h"
-#include "utils/stored.h"
+#include "utils/core/hash.h"
+#include "utils/core/stored.h"
 
 namespace npu {
 namespace {

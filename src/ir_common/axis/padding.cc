@@ -2,8 +2,8 @@
 
 #include "alu/window.h"
 #include "ir_common/axis/arith.h"
-#include "utils/checked.h"
-#include "utils/text.h"
+#include "utils/core/checked.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

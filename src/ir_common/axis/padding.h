@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ir_common/testing.h"
-#include "utils/stored.h"
-#include "utils/text.h"
+#include "utils/core/stored.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

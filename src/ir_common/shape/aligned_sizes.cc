@@ -1,7 +1,7 @@
 #include "ir_common/shape/aligned_sizes.h"
 
-#include "utils/align.h"
-#include "utils/checked.h"
+#include "utils/core/align.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

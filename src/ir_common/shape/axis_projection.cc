@@ -7,7 +7,7 @@
 #include "alu/window.h"
 #include "ir_common/axis/arith.h"
 #include "ir_common/shape/lowered_activation.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

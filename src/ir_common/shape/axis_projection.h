@@ -15,8 +15,8 @@
 
 #include "ir_common/axis/axis.h"
 #include "ir_common/axis/ordered_map.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -5,7 +5,7 @@
 #include "ir_common/axis/arith.h"
 #include "ir_common/shape/projection_shape.h"
 #include "ir_common/shape/tagged_shape.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

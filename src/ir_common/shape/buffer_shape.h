@@ -16,8 +16,8 @@
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/axis_index.h"
 #include "ir_common/element_type.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

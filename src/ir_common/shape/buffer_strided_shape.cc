@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "utils/checked.h"
-#include "utils/text_table.h"
+#include "utils/core/checked.h"
+#include "utils/present/text_table.h"
 
 namespace npu {
 

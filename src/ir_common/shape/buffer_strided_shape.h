@@ -9,7 +9,7 @@
 #include "ir_common/access/projection.h"
 #include "ir_common/axis_index.h"
 #include "ir_common/shape/array_layout.h"
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

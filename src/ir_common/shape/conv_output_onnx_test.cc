@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ir_common/shape/labeled_shape.h"
-#include "utils/testing.h"
+#include "utils/core/testing.h"
 
 namespace npu {
 namespace {

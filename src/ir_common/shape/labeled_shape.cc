@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "alu/window.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

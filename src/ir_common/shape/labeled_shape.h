@@ -12,8 +12,8 @@
 #include "ir_common/axis/axis.h"
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/axis/padding.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -3,7 +3,7 @@
 #include "ir_common/axis/arith.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "ir_common/shape/labeled_shape.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ir_common/axis/axis.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -6,7 +6,7 @@
 #include "config/global_config.h"
 #include "ir_common/axis/arith.h"
 #include "ir_common/shape/labeled_shape.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

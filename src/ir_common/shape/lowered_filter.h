@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "ir_common/axis/axis.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -7,8 +7,8 @@
 #include "ir_common/shape/buffer_shape.h"
 #include "ir_common/shape/strided_shape.h"
 #include "ir_common/shape/tagged_shape.h"
-#include "utils/checked.h"
-#include "utils/text_table.h"
+#include "utils/core/checked.h"
+#include "utils/present/text_table.h"
 
 namespace npu {
 

@@ -13,8 +13,8 @@
 
 #include "ir_common/access/projection.h"
 #include "ir_common/axis_index.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ir_common/axis/arith.h"
-#include "utils/checked.h"
-#include "utils/text_table.h"
+#include "utils/core/checked.h"
+#include "utils/present/text_table.h"
 
 namespace npu {
 

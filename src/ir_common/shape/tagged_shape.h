@@ -10,8 +10,8 @@
 
 #include "ir_common/access/projection.h"
 #include "ir_common/axis/axis_desc.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -24,8 +24,8 @@
 #include "ir_common/shape/projection_shape.h"
 #include "ir_common/shape/strided_shape.h"
 #include "ir_common/shape/tagged_shape.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -6,7 +6,7 @@
 
 #include "ir_common/element_type.h"
 #include "ir_common/tensor/tensor.h"
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu {
 

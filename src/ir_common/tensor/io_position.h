@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

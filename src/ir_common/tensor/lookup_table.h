@@ -19,7 +19,7 @@
 #include "ir_common/tensor/tensor.h"
 #include "numeric/half.h"
 #include "numeric/int4.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
 
 namespace npu {
 

@@ -9,8 +9,8 @@
 
 #include "ir_common/tensor/table_functions.h"
 #include "ir_common/testing.h"
-#include "utils/scalar.h"
-#include "utils/text.h"
+#include "utils/algo/scalar.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

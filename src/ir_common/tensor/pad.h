@@ -8,8 +8,8 @@
 
 #include "ir_common/shape/tensor_shape.h"
 #include "ir_common/tensor/tensor.h"
-#include "utils/array/pad.h"
-#include "utils/record.h"
+#include "utils/algo/array/pad.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

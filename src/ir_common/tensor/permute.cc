@@ -5,7 +5,7 @@
 #include "ir_common/tensor/scalar_dispatch.h"
 #include "ir_common/tensor/set_array.h"
 #include "ir_common/tensor/typed_view.h"
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -9,7 +9,7 @@
 #include "ir_common/tensor/projection_plan.h"
 #include "ir_common/tensor/scalar_dispatch.h"
 #include "ir_common/tensor/typed_view.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 namespace {

@@ -17,7 +17,7 @@
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/buffer.h"
 #include "ir_common/tensor/tensor.h"
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu {
 

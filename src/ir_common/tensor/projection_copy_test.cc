@@ -10,7 +10,7 @@
 
 #include "ir_common/tensor/projection_plan.h"
 #include "ir_common/testing.h"
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "ir_common/shape/projection_shape.h"
-#include "utils/checked.h"
-#include "utils/text.h"
+#include "utils/core/checked.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

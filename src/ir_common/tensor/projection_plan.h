@@ -21,8 +21,8 @@
 
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/tensor/tensor.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

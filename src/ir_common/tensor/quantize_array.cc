@@ -8,8 +8,8 @@
 
 #include "ir_common/quantize_loops.h"
 #include "numeric/quantize.h"
-#include "utils/checked.h"
-#include "utils/text.h"
+#include "utils/core/checked.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "ir_common/element_type.h"
 #include "ir_common/quantization.h"
-#include "utils/error.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/error.h"
 
 namespace npu {
 

@@ -10,7 +10,7 @@
 #include "ir_common/tensor/scalar_dispatch.h"
 #include "ir_common/tensor/set_array.h"
 #include "ir_common/tensor/typed_view.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -11,8 +11,8 @@
 #include "numeric/float8.h"
 #include "numeric/half.h"
 #include "numeric/int4.h"
-#include "utils/error.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/error.h"
 
 namespace npu {
 

@@ -7,8 +7,8 @@
 #include "ir_common/tensor/set_array.h"
 #include "ir_common/tensor/shape_helpers.h"
 #include "ir_common/tensor/typed_view.h"
-#include "utils/checked.h"
-#include "utils/text.h"
+#include "utils/core/checked.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "ir_common/shape/buffer_shape.h"
 #include "ir_common/tensor/tensor.h"
-#include "utils/error.h"
+#include "utils/core/error.h"
 
 namespace npu {
 

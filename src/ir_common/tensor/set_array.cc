@@ -7,7 +7,7 @@
 
 #include "ir_common/tensor/shape_helpers.h"
 #include "ir_common/tensor/typed_view.h"
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

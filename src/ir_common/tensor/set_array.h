@@ -22,8 +22,8 @@
 //   - `Tensor::validate` of the result.
 
 #include "ir_common/tensor/tensor.h"
-#include "utils/error.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/error.h"
 
 namespace npu {
 

@@ -5,9 +5,9 @@
 #include "ir_common/tensor/scalar_dispatch.h"
 #include "ir_common/tensor/set_array.h"
 #include "ir_common/tensor/typed_view.h"
-#include "utils/array/strided_slice.h"
-#include "utils/checked.h"
-#include "utils/text.h"
+#include "utils/algo/array/strided_slice.h"
+#include "utils/core/checked.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

@@ -7,9 +7,9 @@
 
 #include "ir_common/shape/tensor_shape.h"
 #include "ir_common/tensor/tensor.h"
-#include "utils/error.h"
-#include "utils/ndarray.h"
-#include "utils/record.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -5,7 +5,7 @@
 
 #include "ir_common/tensor/quantize_array.h"
 #include "numeric/quantize.h"
-#include "utils/scalar.h"
+#include "utils/algo/scalar.h"
 
 namespace npu {
 

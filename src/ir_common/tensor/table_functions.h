@@ -22,8 +22,8 @@
 
 #include "alu/requantizer.h"
 #include "ir_common/tensor/lookup_table.h"
-#include "utils/ndarray.h"
-#include "utils/record.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

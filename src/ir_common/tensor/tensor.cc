@@ -8,8 +8,8 @@
 #include "config/global_config.h"
 #include "numeric/float8.h"
 #include "numeric/half.h"
-#include "utils/checked.h"
-#include "utils/text.h"
+#include "utils/core/checked.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

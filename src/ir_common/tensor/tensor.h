@@ -31,9 +31,9 @@
 #include "ir_common/shape/tensor_shape.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_source.h"
-#include "utils/error.h"
-#include "utils/record.h"
-#include "utils/stored.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
+#include "utils/core/stored.h"
 
 namespace npu {
 

@@ -9,7 +9,7 @@
 #include "ir_common/tensor/set_array.h"
 #include "ir_common/tensor/typed_view.h"
 #include "ir_common/testing.h"
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

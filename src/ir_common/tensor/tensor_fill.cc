@@ -6,7 +6,7 @@
 #include "config/global_config.h"
 #include "ir_common/tensor/tensor.h"
 #include "numeric/int4.h"
-#include "utils/checked.h"
+#include "utils/core/checked.h"
 
 namespace npu {
 

@@ -4,7 +4,7 @@
 #include "config/presets.h"
 #include "ir_common/tensor/tensor.h"
 #include "ir_common/testing.h"
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

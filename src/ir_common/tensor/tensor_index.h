@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "utils/checked.h"
-#include "utils/record.h"
+#include "utils/core/checked.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

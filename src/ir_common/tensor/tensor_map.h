@@ -19,8 +19,8 @@
 
 #include "ir_common/tensor/tensor.h"
 #include "ir_common/tensor/tensor_index.h"
-#include "utils/error.h"
-#include "utils/record.h"
+#include "utils/core/error.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

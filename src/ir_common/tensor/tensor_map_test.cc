@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ir_common/testing.h"
-#include "utils/stored.h"
-#include "utils/text.h"
+#include "utils/core/stored.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

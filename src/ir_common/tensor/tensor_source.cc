@@ -1,6 +1,6 @@
 #include "ir_common/tensor/tensor_source.h"
 
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 

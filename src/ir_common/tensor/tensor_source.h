@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "ir_common/tensor_uid.h"
-#include "utils/record.h"
+#include "utils/core/record.h"
 
 namespace npu {
 

@@ -7,9 +7,9 @@
 #include "config/global_config.h"
 #include "config/presets.h"
 #include "ir_common/testing.h"
-#include "utils/hash.h"
-#include "utils/stored.h"
-#include "utils/text.h"
+#include "utils/core/hash.h"
+#include "utils/core/stored.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "ir_common/shape_with_stride.h"
-#include "utils/text.h"
+#include "utils/core/text.h"
 
 namespace npu {
 namespace {

@@ -24,8 +24,8 @@
 #include <cstdint>
 
 #include "ir_common/tensor/tensor.h"
-#include "utils/error.h"
-#include "utils/ndarray.h"
+#include "utils/algo/ndarray.h"
+#include "utils/core/error.h"
 
 namespace npu {
 
