@@ -24,7 +24,6 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -178,33 +177,3 @@ constexpr std::string_view enum_name(E value) {
     using enum Type;                                                                    \
     return ::npu::record::make_enum_table<Type>(#__VA_ARGS__, std::array{__VA_ARGS__}); \
   }
-
-namespace npu {
-
-// An owning pointer with value semantics: copies deep, compares, hashes,
-// prints and stores as the value it holds. Only a moved-from box is empty.
-template <typename T>
-class Box {
- public:
-  Box() : ptr_(std::make_unique<T>()) {}
-  Box(T value) : ptr_(std::make_unique<T>(std::move(value))) {}  // NOLINT: implicit on purpose
-  Box(const Box& other) : ptr_(std::make_unique<T>(*other)) {}
-  Box(Box&& other) noexcept = default;
-  Box& operator=(const Box& other) {
-    if (this != &other) ptr_ = std::make_unique<T>(*other);
-    return *this;
-  }
-  Box& operator=(Box&& other) noexcept = default;
-  T& operator*() { return *ptr_; }
-  const T& operator*() const { return *ptr_; }
-  T* operator->() { return ptr_.get(); }
-  const T* operator->() const { return ptr_.get(); }
-  T* get() { return ptr_.get(); }
-  const T* get() const { return ptr_.get(); }
-  friend bool operator==(const Box& a, const Box& b) { return *a.ptr_ == *b.ptr_; }
-
- private:
-  std::unique_ptr<T> ptr_;
-};
-
-}  // namespace npu

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "utils/core/box.h"
 #include "utils/core/hash.h"
 #include "utils/core/text.h"
 

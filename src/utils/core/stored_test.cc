@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "utils/core/box.h"
+
 namespace npu::stored_test {
 
 using namespace npu::stored;

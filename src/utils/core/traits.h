@@ -7,7 +7,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "utils/core/record.h"
+namespace npu {
+template <typename T>
+class Box;
+}  // namespace npu
 
 namespace npu::traits {
 
