@@ -13,7 +13,7 @@
 // are equal when their decoded values are (NaN is unequal to everything,
 // +0 equals -0).
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <array>
 #include <bit>
@@ -34,7 +34,9 @@ struct FloatSpec {
   int precision = -1;
 };
 // Parses `[[fill]align][width][.precision]`; anything else is a format error.
-constexpr const char* parse_float_spec(const char* it, const char* end, FloatSpec& spec) {
+constexpr const char* parse_float_spec(fmt::format_parse_context& ctx, FloatSpec& spec) {
+  const char* it = ctx.begin();
+  const char* end = ctx.end();
   auto is_align = [](char c) { return c == '<' || c == '>' || c == '^'; };
   if (it != end && it + 1 != end && *it != '}' && is_align(it[1])) {
     spec.fill = *it;
@@ -51,7 +53,7 @@ constexpr const char* parse_float_spec(const char* it, const char* end, FloatSpe
       spec.precision = spec.precision * 10 + (*it++ - '0');
     }
   }
-  if (it != end && *it != '}') throw fmt::format_error("invalid format specifier");
+  if (it != end && *it != '}') ctx.on_error("invalid format specifier");
   return it;
 }
 std::string format_float(float value, const FloatSpec& spec);
@@ -175,7 +177,7 @@ requires std::is_same_v<F, npu::f8_e4> || std::is_same_v<F, npu::f8_e5>
 struct fmt::formatter<F> {
   npu::float8_detail::FloatSpec spec;
   constexpr auto parse(fmt::format_parse_context& ctx) {
-    return npu::float8_detail::parse_float_spec(ctx.begin(), ctx.end(), spec);
+    return npu::float8_detail::parse_float_spec(ctx, spec);
   }
   auto format(F v, fmt::format_context& ctx) const {
     std::string s = npu::float8_detail::format_float(v.to_f32(), spec);

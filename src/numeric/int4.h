@@ -6,7 +6,7 @@
 // `di4` is one byte holding two such numbers: the first (`lo`) in bits 0-3,
 // the second (`hi`) in bits 4-7.
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <array>
 #include <compare>

@@ -53,5 +53,4 @@ bool operator==(const Error& a, const Error& b) {
   if ((a.cause_ == nullptr) != (b.cause_ == nullptr)) return false;
   return a.cause_ == nullptr || *a.cause_ == *b.cause_;
 }
-
 }  // namespace npu

@@ -6,7 +6,7 @@
 // A broken invariant stops the operation: `panic` throws `Panic` carrying
 // exactly the formatted message.
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cstdint>
 #include <exception>
@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "utils/core/text_formatter.h"
 
 namespace npu {
 
@@ -121,9 +123,10 @@ T unwrap(std::expected<T, E>&& result) {
 
 }  // namespace npu
 
+// `{}` of an error report: its message alone.
 template <>
-struct fmt::formatter<npu::Error> : fmt::formatter<std::string_view> {
+struct fmt::formatter<npu::Error> : npu::fmt_detail::TextFormatter {
   auto format(const npu::Error& e, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+    return write(e.display(), ctx);
   }
 };

@@ -1,6 +1,24 @@
 #include "utils/core/text.h"
 
+#include <charconv>
+
 namespace npu {
+
+namespace {
+template <typename T>
+void append_digits(std::string& out, T value) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+}  // namespace
+
+void append_integer(std::string& out, long long value) {
+  append_digits(out, value);
+}
+void append_integer(std::string& out, unsigned long long value) {
+  append_digits(out, value);
+}
 
 void append_quoted(std::string& out, std::string_view s, QuoteEscapes escapes) {
   out += '"';

@@ -17,7 +17,7 @@
 //
 // In format strings: fmt::format("axis({}) not found", npu::dbg(axis)).
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <concepts>
@@ -34,6 +34,7 @@
 
 #include "utils/core/real_format.h"
 #include "utils/core/record.h"
+#include "utils/core/text_formatter.h"
 #include "utils/core/traits.h"
 
 namespace npu {
@@ -48,6 +49,18 @@ enum class QuoteEscapes {
   // of their own.
   Dot,
 };
+
+// The decimal digits of an integer.
+void append_integer(std::string& out, long long value);
+void append_integer(std::string& out, unsigned long long value);
+template <std::integral T>
+void append_integer(std::string& out, T value) {
+  if constexpr (std::is_signed_v<T>) {
+    append_integer(out, static_cast<long long>(value));
+  } else {
+    append_integer(out, static_cast<unsigned long long>(value));
+  }
+}
 
 // `s` between double quotes, escaped as `escapes` says.
 void append_quoted(std::string& out, std::string_view s,
@@ -126,7 +139,7 @@ void write_debug(std::string& out, const T& value) {
     out += value;
     out += '\'';
   } else if constexpr (std::is_integral_v<T>) {
-    fmt::format_to(std::back_inserter(out), "{}", value);
+    append_integer(out, value);
   } else if constexpr (std::is_floating_point_v<T>) {
     append_real_debug(out, value);
   } else if constexpr (StringLike<T>) {
@@ -220,7 +233,7 @@ void write_display(std::string& out, const T& value) {
   } else if constexpr (std::is_same_v<T, char>) {
     out += value;
   } else if constexpr (std::is_integral_v<T>) {
-    fmt::format_to(std::back_inserter(out), "{}", value);
+    append_integer(out, value);
   } else if constexpr (std::is_floating_point_v<T>) {
     append_real_display(out, value);
   } else if constexpr (StringLike<T>) {
@@ -270,19 +283,15 @@ DisplayRef<T> disp(const T& value) {
 }  // namespace npu
 
 template <typename T>
-struct fmt::formatter<npu::DebugRef<T>> : fmt::formatter<std::string_view> {
+struct fmt::formatter<npu::DebugRef<T>> : npu::fmt_detail::TextFormatter {
   auto format(const npu::DebugRef<T>& ref, fmt::format_context& ctx) const {
-    std::string s;
-    npu::write_debug(s, ref.value);
-    return fmt::formatter<std::string_view>::format(s, ctx);
+    return write(npu::to_debug(ref.value), ctx);
   }
 };
 
 template <typename T>
-struct fmt::formatter<npu::DisplayRef<T>> : fmt::formatter<std::string_view> {
+struct fmt::formatter<npu::DisplayRef<T>> : npu::fmt_detail::TextFormatter {
   auto format(const npu::DisplayRef<T>& ref, fmt::format_context& ctx) const {
-    std::string s;
-    npu::write_display(s, ref.value);
-    return fmt::formatter<std::string_view>::format(s, ctx);
+    return write(npu::to_display(ref.value), ctx);
   }
 };

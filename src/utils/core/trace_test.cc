@@ -326,10 +326,10 @@ struct Counted {
 }  // namespace npu::trace
 
 template <>
-struct fmt::formatter<npu::trace::Counted> : fmt::formatter<std::string_view> {
+struct fmt::formatter<npu::trace::Counted> : npu::fmt_detail::TextFormatter {
   auto format(const npu::trace::Counted& c, fmt::format_context& ctx) const {
     ++*c.formatted;
-    return fmt::formatter<std::string_view>::format("counted", ctx);
+    return write("counted", ctx);
   }
 };
 
