@@ -6,6 +6,12 @@
 
 namespace npu {
 
+AxisTag::AxisTag(const AxisTag&) = default;
+AxisTag::AxisTag(AxisTag&&) noexcept = default;
+AxisTag& AxisTag::operator=(const AxisTag&) = default;
+AxisTag& AxisTag::operator=(AxisTag&&) noexcept = default;
+AxisTag::~AxisTag() = default;
+
 // ---- AxisTagLabel ---------------------------------------------------------------
 
 AxisTagLabel AxisTagLabel::from_number(std::uint64_t n) {

@@ -21,6 +21,11 @@ namespace npu {
 
 // The label text of a tag: a base label followed by "/x" suffixes, or two
 // labels joined by "+".
+//
+// g++ 12 warns that the string of a moved-from tag "may be used uninitialized"
+// when it inlines the destruction of a tag variant; the string is always
+// initialised (a known false positive of that compiler, reported at this
+// destructor), so the warning is silenced here and nowhere else.
 struct AxisTagLabel {
   std::string inner;
   NPU_RECORD(AxisTagLabel, inner)
@@ -71,6 +76,14 @@ class AxisTag {
   NPU_TRANSPARENT(AxisTag, value)
 
   AxisTag() = default;
+  // Copies, moves and destruction are compiled once, in axis_tag.cc: tags sit
+  // in every shape, and inlining the variant's members at every use bloats
+  // the callers (and makes g++ 12 see a moved-from string as uninitialised).
+  AxisTag(const AxisTag&);
+  AxisTag(AxisTag&&) noexcept;
+  AxisTag& operator=(const AxisTag&);
+  AxisTag& operator=(AxisTag&&) noexcept;
+  ~AxisTag();
   AxisTag(NoTag t) : value(t) {}                      // NOLINT
   AxisTag(LabelTag t) : value(std::move(t)) {}        // NOLINT
   AxisTag(LabelStrideTag t) : value(std::move(t)) {}  // NOLINT
