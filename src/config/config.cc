@@ -1,6 +1,5 @@
 #include "config/config.h"
 
-#include <tuple>
 #include <type_traits>
 
 #include "utils/core/checked.h"
@@ -272,33 +271,42 @@ Result<void> Config::validate() const {
   return {};
 }
 
-Result<void> Config::check_compatible(const Config& program, const Config& device) {
-  Result<void> result;
-  auto check = [&](std::string_view name, const auto& p, const auto& d) {
-    using T = std::remove_cvref_t<decltype(p)>;
-    if (!result) return;
-    if constexpr (std::is_integral_v<T>) {
-      if (name == "num_pe" || name == "num_registers" || name == "num_operands" ||
-          name == "num_tasks" || name == "size_instruction_memory") {
-        if (p > d) result = fail("{}: {} > {}", name, p, d);
-      } else if (name == "io_alignment") {
-        if (d == 0 ? p != 0 : p % d != 0)
-          result = fail("{}: {} is not a multiple of {}", name, p, d);
-      } else if (name == "valid_length" || name == "profiling_frequency_in_mhz") {
-        // The record's own length and the profiling clock do not shape a
-        // compiled program.
-      } else if (p != d) {
-        result = fail("{}: {} != {}", name, p, d);
-      }
+namespace {
+
+// How a compiled program's value of a field must relate to the device's (the
+// last column of config_fields.def).
+enum class Compatibility { Same, AtMost, MultipleOf, Ignored };
+
+template <Compatibility rule, typename T>
+Result<void> check_field(std::string_view name, const T& program, const T& device) {
+  if constexpr (rule == Compatibility::Ignored) {
+    return {};
+  } else {
+    static_assert(std::is_integral_v<T>, "only integer fields are compared");
+    if constexpr (rule == Compatibility::AtMost) {
+      if (program > device) return fail("{}: {} > {}", name, program, device);
+    } else if constexpr (rule == Compatibility::MultipleOf) {
+      if (device == 0 ? program != 0 : program % device != 0)
+        return fail("{}: {} is not a multiple of {}", name, program, device);
+    } else {
+      if (program != device) return fail("{}: {} != {}", name, program, device);
     }
-    // `version` describes the configuration format, not the hardware.
-  };
-  std::apply(
-      [&](const auto&... field) {
-        (check(field.name, program.*field.ptr, device.*field.ptr), ...);
-      },
-      Config::npu_record_fields());
-  return result;
+    return {};
+  }
+}
+
+}  // namespace
+
+Result<void> Config::check_compatible(const Config& program, const Config& device) {
+  // The fields in declaration order; the first that fails is the error.
+#define NPU_CONFIG_FIELD(name, type, required, default_value, compatibility)           \
+  if (Result<void> checked =                                                           \
+          check_field<Compatibility::compatibility>(#name, program.name, device.name); \
+      !checked)                                                                        \
+    return checked;
+#include "config/config_fields.def"
+#undef NPU_CONFIG_FIELD
+  return {};
 }
 
 }  // namespace npu::config

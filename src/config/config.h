@@ -7,9 +7,13 @@
 // library fills the same layout in place, and `get_npu_spec` of the C
 // interface hands it out directly, so the field order and widths never change.
 //
-// Its YAML form is a mapping from field name to value; the first 42 fields are
-// required, the last eight have the defaults given below. Most code reads the
-// process-wide copy through `global_config()` (global_config.h).
+// The fields are listed once, in config_fields.def, with their types, their
+// defaults and how the YAML form and the compatibility check treat them; the
+// members, the record's field list, the YAML reading and the layout check of
+// the C record all derive from that table. The YAML form is a mapping from
+// field name to value; the first 42 fields are required, the last eight take
+// their defaults. Most code reads the process-wide copy through
+// `global_config()` (global_config.h).
 
 #include <array>
 #include <cstddef>
@@ -17,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -53,78 +58,33 @@ struct InclusiveRange {
   }
 };
 
+// The value types of the fields, under the names the table
+// (config_fields.def) and the YAML messages use.
+namespace field_type {
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+using u32x3 = std::array<std::uint32_t, 3>;
+}  // namespace field_type
+
+namespace config_detail {
+// Whether the YAML form requires each field, in declaration order.
+inline constexpr bool kRequired[] = {
+#define NPU_CONFIG_FIELD(name, type, required, ...) required != 0,
+#include "config/config_fields.def"
+#undef NPU_CONFIG_FIELD
+};
+constexpr std::size_t required_field_count() {
+  std::size_t count = 0;
+  for (bool required : kRequired) count += required;
+  return count;
+}
+}  // namespace config_detail
+
 struct Config {
-  std::uint32_t num_pe = 0;
-  std::uint32_t num_registers = 0;
-  std::uint64_t size_dram = 0;
-  std::uint32_t size_dram_bulk = 0;
-  std::uint32_t size_actual_sram_slice = 0;
-  std::uint32_t size_sram_slice_address_space = 0;
-  std::uint32_t size_instruction_memory = 0;
-  std::uint32_t num_operands = 0;
-  std::uint32_t scalar_alignment = 0;
-  std::uint32_t io_alignment = 0;
-  std::uint32_t num_tasks = 0;
-  std::uint32_t operand_queue_depth = 0;
-  std::uint32_t hop_cycles = 0;
-  std::uint32_t ctrl_delay = 0;
-  std::uint32_t shift_register_width = 0;
-  std::uint32_t gat_data_width = 0;
-  std::uint32_t gat_hop_cycles = 0;
-  std::uint32_t num_slices = 0;
-  std::uint32_t mac_width = 0;
-  std::uint32_t mac_height = 0;
-  std::uint32_t num_table_ports = 0;
-  std::uint32_t sram_access_width = 0;
-  std::uint32_t register_file_size = 0;
-  std::uint32_t accumulator_size = 0;
-  std::uint32_t ve_register_file_size = 0;
-  std::uint32_t ve_max_access_width = 0;
-  std::uint32_t warmup_base = 0;
-  std::uint32_t fetch_network_width = 0;
-  std::uint32_t sfr_io_width = 0;
-  std::uint32_t te_io_width = 0;
-  std::uint32_t completion_tag_width = 0;
-  std::uint32_t io_queue_depth = 0;
-  std::uint32_t profiling_frequency_in_mhz = 0;
-  std::uint32_t num_control_networks = 0;
-  std::uint32_t num_data_memory_networks = 0;
-  std::uint32_t tu_wait_completion_cycles = 0;
-  std::uint32_t architecture_id = 0;
-  std::uint32_t dram_io_lsu_issue_cycles = 0;
-  std::uint32_t dram_io_wait_state_transition_cycles = 0;
-  std::uint32_t max_dram_bandwidth_per_pe = 0;
-  // Major, minor, patch.
-  std::array<std::uint32_t, 3> version = {0, 0, 0};
-  std::uint32_t valid_length = 0;
-  // The fields below are optional in the YAML form; their initialisers are
-  // the values a text that leaves them out gets.
-  std::uint32_t int_acc_width = 0;
-  std::uint32_t fp_acc_width = 0;
-  std::uint32_t sub_fetch_network_width = 0;
-  std::uint32_t ve_register_file_cache_size = 0;
-  std::uint32_t physical_pages = 0;
-  std::uint32_t virtual_pages = 0;
-  std::uint32_t max_dram_access_width = 32;
-  std::uint32_t num_slices_per_pe = 64;
-
-  NPU_RECORD(Config, num_pe, num_registers, size_dram, size_dram_bulk, size_actual_sram_slice,
-             size_sram_slice_address_space, size_instruction_memory, num_operands, scalar_alignment,
-             io_alignment, num_tasks, operand_queue_depth, hop_cycles, ctrl_delay,
-             shift_register_width, gat_data_width, gat_hop_cycles, num_slices, mac_width,
-             mac_height, num_table_ports, sram_access_width, register_file_size, accumulator_size,
-             ve_register_file_size, ve_max_access_width, warmup_base, fetch_network_width,
-             sfr_io_width, te_io_width, completion_tag_width, io_queue_depth,
-             profiling_frequency_in_mhz, num_control_networks, num_data_memory_networks,
-             tu_wait_completion_cycles, architecture_id, dram_io_lsu_issue_cycles,
-             dram_io_wait_state_transition_cycles, max_dram_bandwidth_per_pe, version, valid_length,
-             int_acc_width, fp_acc_width, sub_fetch_network_width, ve_register_file_cache_size,
-             physical_pages, virtual_pages, max_dram_access_width, num_slices_per_pe)
-
   // The number of fields, and of those the YAML form requires (the leading
   // ones, `num_pe` to `valid_length`).
-  static constexpr std::size_t kFieldCount = 50;
-  static constexpr std::size_t kRequiredFieldCount = 42;
+  static constexpr std::size_t kFieldCount = std::size(config_detail::kRequired);
+  static constexpr std::size_t kRequiredFieldCount = config_detail::required_field_count();
 
   // ---- generation -------------------------------------------------------
 
@@ -275,6 +235,27 @@ struct Config {
   static Result<Config> try_load_global();
   // The same; an error stops.
   static Config load_global();
+
+  // ---- fields -----------------------------------------------------------------
+  // Declared last, from the table; each starts with its default value.
+#define NPU_CONFIG_FIELD(name, type, required, default_value, compatibility) \
+  field_type::type name = field_type::type{default_value};
+#include "config/config_fields.def"
+#undef NPU_CONFIG_FIELD
+
+  // The record facility's field list (what NPU_RECORD declares), from the
+  // table.
+  static constexpr std::string_view npu_record_name = "Config";
+  static constexpr record::Kind npu_record_kind = record::Kind::Named;
+  static constexpr auto npu_record_fields() {
+    return std::tuple{
+#define NPU_CONFIG_FIELD(name, ...) \
+  record::Field<Config, decltype(Config::name)>{#name, &Config::name},
+#include "config/config_fields.def"
+#undef NPU_CONFIG_FIELD
+    };
+  }
+  friend bool operator==(const Config&, const Config&) = default;
 };
 
 static_assert(sizeof(Config) == 216, "Config has the device library's 216-byte layout");

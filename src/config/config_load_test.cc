@@ -1,53 +1,20 @@
 // Loading configurations from files, npu ids and the environment.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "config/config_file.h"
 #include "config/presets.h"
+#include "config/testing.h"
 #include "utils/core/testing.h"
 
 namespace npu::config {
 namespace {
-
-// Sets or clears environment variables for one test and restores them after.
-class EnvGuard {
- public:
-  void set(const char* name, const std::string& value) {
-    remember(name);
-    ::setenv(name, value.c_str(), 1);
-  }
-  void clear(const char* name) {
-    remember(name);
-    ::unsetenv(name);
-  }
-  ~EnvGuard() {
-    for (auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  void remember(const char* name) {
-    for (const auto& entry : saved_) {
-      if (entry.first == name) return;
-    }
-    const char* value = std::getenv(name);
-    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 class ConfigFiles : public ::testing::Test {
  protected:
@@ -64,7 +31,7 @@ class ConfigFiles : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  EnvGuard env_;
+  testing::ScopedEnv env_;
 };
 
 // The messages of an error chain, outermost first.

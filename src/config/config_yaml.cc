@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
@@ -17,37 +18,7 @@ namespace npu::config {
 
 namespace {
 
-// Field names in declaration order.
-const std::array<std::string_view, Config::kFieldCount>& field_names() {
-  static const auto names = [] {
-    std::array<std::string_view, Config::kFieldCount> out{};
-    std::size_t i = 0;
-    record::for_each_field(Config{}, [&](std::string_view name, const auto&) { out[i++] = name; });
-    return out;
-  }();
-  return names;
-}
-
-static_assert(record::field_count<Config> == Config::kFieldCount);
-
-std::optional<std::size_t> field_index(std::string_view name) {
-  const auto& names = field_names();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return i;
-  }
-  return std::nullopt;
-}
-
-// Calls f(name, member) for the field at `index`.
-template <typename F>
-void visit_field(Config& config, std::size_t index, F&& f) {
-  std::size_t i = 0;
-  record::for_each_field(config, [&](std::string_view name, auto& member) {
-    if (i++ == index) f(name, member);
-  });
-}
-
-Result<void> read_version(std::array<std::uint32_t, 3>& version, const YAML::Node& node) {
+Result<void> read_version(field_type::u32x3& version, const YAML::Node& node) {
   if (!node.IsSequence())
     return fail("invalid type: {}, expected an array of length 3", yaml_unexpected(node));
   if (node.size() != 3)
@@ -62,33 +33,64 @@ Result<void> read_version(std::array<std::uint32_t, 3>& version, const YAML::Nod
 }
 
 template <typename T>
-Result<void> read_value(T& member, const YAML::Node& node) {
-  if constexpr (std::is_same_v<T, std::array<std::uint32_t, 3>>) {
-    return read_version(member, node);
-  } else {
-    static_assert(std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::uint64_t>);
-    Result<std::uint64_t> value = yaml_unsigned(node, std::numeric_limits<T>::max(),
-                                                std::is_same_v<T, std::uint32_t> ? "u32" : "u64");
-    if (!value) return fail(std::move(value.error()));
-    member = static_cast<T>(*value);
-    return {};
+Result<void> read_unsigned(T& member, const YAML::Node& node, std::string_view type_name) {
+  Result<std::uint64_t> value = yaml_unsigned(node, std::numeric_limits<T>::max(), type_name);
+  if (!value) return fail(std::move(value.error()));
+  member = static_cast<T>(*value);
+  return {};
+}
+
+// The reader of each value type of the table.
+Result<void> read_u32(field_type::u32& member, const YAML::Node& node) {
+  return read_unsigned(member, node, "u32");
+}
+Result<void> read_u64(field_type::u64& member, const YAML::Node& node) {
+  return read_unsigned(member, node, "u64");
+}
+Result<void> read_u32x3(field_type::u32x3& member, const YAML::Node& node) {
+  return read_version(member, node);
+}
+
+// How the YAML form reads one field.
+struct FieldForm {
+  std::string_view name;
+  bool required;
+  Result<void> (*read)(Config&, const YAML::Node&);
+};
+
+constexpr std::array<FieldForm, Config::kFieldCount> kFieldForms = {{
+#define NPU_CONFIG_FIELD(name, type, required, ...) \
+  {#name, required != 0,                            \
+   [](Config& config, const YAML::Node& node) { return read_##type(config.name, node); }},
+#include "config/config_fields.def"
+#undef NPU_CONFIG_FIELD
+}};
+
+static_assert(record::field_count<Config> == Config::kFieldCount);
+// The sequence form holds the required fields and then some of the optional
+// ones, so the required fields must lead.
+static_assert(std::is_partitioned(kFieldForms.begin(), kFieldForms.end(),
+                                  [](const FieldForm& f) { return f.required; }));
+
+std::optional<std::size_t> field_index(std::string_view name) {
+  for (std::size_t i = 0; i < kFieldForms.size(); ++i) {
+    if (kFieldForms[i].name == name) return i;
   }
+  return std::nullopt;
 }
 
 Result<void> read_field(Config& config, std::size_t index, const YAML::Node& node) {
-  Result<void> result;
-  visit_field(config, index, [&](std::string_view name, auto& member) {
-    result = read_value(member, node);
-    if (!result) result = fail("{}: {}", name, result.error().display());
-  });
-  return result;
+  const FieldForm& field = kFieldForms[index];
+  Result<void> result = field.read(config, node);
+  if (!result) return fail("{}: {}", field.name, result.error().display());
+  return {};
 }
 
 // The version a configuration file declares.
-Result<std::array<std::uint32_t, 3>> file_version(const YAML::Node& file) {
+Result<field_type::u32x3> file_version(const YAML::Node& file) {
   for (auto it = file.begin(); it != file.end(); ++it) {
     if (it->first.IsScalar() && it->first.Scalar() == "version") {
-      std::array<std::uint32_t, 3> version{};
+      field_type::u32x3 version{};
       Result<void> read = read_version(version, it->second);
       if (!read) return fail("version: {}", read.error().display());
       return version;
@@ -103,7 +105,7 @@ Result<Config> from_file(const std::string& path) {
   if (!file->IsMap())
     return fail("invalid type: {}, expected a YAML mapping", yaml_unexpected(*file));
 
-  Result<std::array<std::uint32_t, 3>> version = file_version(*file);
+  Result<field_type::u32x3> version = file_version(*file);
   if (!version) return fail(std::move(version.error()));
   const auto& [major, minor, patch] = *version;
   if (major != CONFIG_FORMAT_VERSION[0] || minor > CONFIG_FORMAT_VERSION[1]) {
@@ -137,13 +139,14 @@ Result<Config> Config::from_yaml(const YAML::Node& node) {
       if (!it->first.IsScalar()) continue;
       std::optional<std::size_t> index = field_index(it->first.Scalar());
       if (!index) continue;
-      if (seen[*index]) return fail("duplicate field `{}`", field_names()[*index]);
+      if (seen[*index]) return fail("duplicate field `{}`", kFieldForms[*index].name);
       seen[*index] = true;
       Result<void> read = read_field(config, *index, it->second);
       if (!read) return fail(std::move(read.error()));
     }
-    for (std::size_t i = 0; i < kRequiredFieldCount; ++i) {
-      if (!seen[i]) return fail("missing field `{}`", field_names()[i]);
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+      if (kFieldForms[i].required && !seen[i])
+        return fail("missing field `{}`", kFieldForms[i].name);
     }
     return config;
   }
@@ -170,7 +173,7 @@ YAML::Node Config::to_yaml() const {
   YAML::Node node(YAML::NodeType::Map);
   record::for_each_field(*this, [&](std::string_view name, const auto& member) {
     using T = std::remove_cvref_t<decltype(member)>;
-    if constexpr (std::is_same_v<T, std::array<std::uint32_t, 3>>) {
+    if constexpr (std::is_same_v<T, field_type::u32x3>) {
       YAML::Node sequence(YAML::NodeType::Sequence);
       for (std::uint32_t part : member) sequence.push_back(part);
       node[std::string(name)] = sequence;

@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "config/presets.h"
+#include "config/testing.h"
 
 namespace npu::config {
 namespace {
 
+// These test `set_global_config` itself and call it directly; the guard puts
+// the configuration found at the start back at the end.
+
 TEST(GlobalConfig, ReplacingInstallsACopyAndReusesEqualCopies) {
+  testing::ScopedConfig restore;
   const Config& sorvan = Config::from_preset(Preset::Sorvan);
   const Config& tessaryn = Config::from_preset(Preset::Tessaryn);
   set_global_config(sorvan);
@@ -33,6 +38,7 @@ TEST(GlobalConfig, ReplacingInstallsACopyAndReusesEqualCopies) {
 }
 
 TEST(GlobalConfig, ReadersSeeWholeConfigurationsWhileAnotherThreadReplaces) {
+  testing::ScopedConfig restore;
   const Config& a = Config::from_preset(Preset::Sorvan);
   const Config& b = Config::from_preset(Preset::Tessaryn4pe);
   set_global_config(a);
@@ -55,7 +61,8 @@ TEST(GlobalConfig, ReadersSeeWholeConfigurationsWhileAnotherThreadReplaces) {
 }
 
 // The first use loads from the environment; these run in a fresh process so
-// that no earlier test has installed a configuration.
+// that no earlier test has installed a configuration, and what they change in
+// the environment and the configuration ends with that process.
 TEST(GlobalConfigDeathTest, FirstUseLoadsFromTheEnvironment) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

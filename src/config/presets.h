@@ -1,7 +1,8 @@
 #pragma once
 // The hardware configurations built into the library.
 //
-// Eleven presets, each a YAML text of the `Config` form named by an npu id.
+// Eleven presets (presets.def), each a YAML text of the `Config` form named by
+// an npu id, kept as a file in presets/ and built into the library.
 // Each is parsed once, on first use, into a record that lives until the
 // process ends, so references to it (and the pointer `get_npu_spec` hands out)
 // stay valid. Using one preset never parses another.
@@ -15,32 +16,32 @@
 
 namespace npu::config {
 
+// The presets are listed once, in presets.def.
 enum class Preset : int {
-  Sorvan,
-  Sorvan2pe,
-  SorvanB0,
-  SorvanB02pe,
-  Tessaryn,
-  Tessaryn2pe,
-  Tessaryn4pe,
-  Dpes16,
-  Dpes8,
-  Dpes4,
-  Dpes1,
+#define NPU_PRESET(variant, ...) variant,
+#include "config/presets.def"
+#undef NPU_PRESET
 };
+
+inline constexpr std::size_t kPresetCount = 0
+#define NPU_PRESET(...) +1
+#include "config/presets.def"
+#undef NPU_PRESET
+    ;
 
 struct NpuIdPreset {
   // The npu id, lower case.
   std::string_view id;
   // The file the text was made from; named when the text does not parse.
   std::string_view file_name;
-  std::string_view yaml;
+  // The YAML text, built into the library from presets/<id>.yaml.
+  std::string_view (*yaml)();
   Preset preset;
 };
 
 // Every preset, in the order of `Preset`. The shared record of a preset is
 // `Config::from_preset`.
-extern const std::array<NpuIdPreset, 11> NPU_ID_PRESETS;
+extern const std::array<NpuIdPreset, kPresetCount> NPU_ID_PRESETS;
 
 // The preset whose id equals `id` after lower-casing; nothing otherwise
 // (surrounding blanks and file names match nothing).

@@ -117,7 +117,7 @@ TEST(Presets, TextsHoldEveryKeyButTheDefaultedOnes) {
     std::set<std::string> absent;
     record::for_each_field(
         Config{}, [&](std::string_view name, const auto&) { absent.insert(std::string(name)); });
-    YAML::Node text = YAML::Load(std::string(entry.yaml));
+    YAML::Node text = YAML::Load(std::string(entry.yaml()));
     for (auto it = text.begin(); it != text.end(); ++it) absent.erase(it->first.Scalar());
 
     std::set<std::string> expected;
@@ -130,9 +130,9 @@ TEST(Presets, TextsHoldEveryKeyButTheDefaultedOnes) {
     EXPECT_EQ(absent, expected) << entry.id;
 
     bool begins_with_comment = entry.id == "16dpes" || entry.id == "8dpes";
-    EXPECT_EQ(entry.yaml.starts_with("#"), begins_with_comment) << entry.id;
+    EXPECT_EQ(entry.yaml().starts_with("#"), begins_with_comment) << entry.id;
     if (!begins_with_comment) {
-      EXPECT_TRUE(entry.yaml.starts_with("version:")) << entry.id;
+      EXPECT_TRUE(entry.yaml().starts_with("version:")) << entry.id;
     }
   }
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <numeric>
 #include <thread>
 
+#include "config/testing.h"
 #include "numeric/half.h"
 #include "utils/core/error.h"
 #include "utils/core/hash.h"
@@ -14,6 +14,7 @@
 #include "utils/core/text.h"
 
 using npu::testing::panic_message;
+using npu::testing::ScopedEnv;
 
 namespace npu {
 namespace {
@@ -29,16 +30,6 @@ Buffer counting(std::size_t n, int* releases) {
                          delete[] p;
                        }));
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-  ~ScopedEnv() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
 
 TEST(Buffer, CreateIsAlignedAndZeroFilled) {
   Buffer b = Buffer::create(10000);

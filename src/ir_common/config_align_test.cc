@@ -12,15 +12,11 @@ namespace {
 
 class ConfigAlign : public ::testing::Test {
  protected:
-  void TearDown() override {
-    config::set_global_config(config::Config::from_preset(config::Preset::Sorvan));
+  // The "sorvan" preset changed by `edit`, until the end of the test.
+  void install(const testing::ScopedConfig::Edit& edit) {
+    scoped_.install(config::Config::from_preset(config::Preset::Sorvan), edit);
   }
-  template <typename F>
-  void install(F&& edit) {
-    config::Config c = config::Config::from_preset(config::Preset::Sorvan);
-    edit(c);
-    config::set_global_config(c);
-  }
+  testing::ScopedConfig scoped_;
 };
 
 TEST_F(ConfigAlign, KindsReadTheCurrentConfiguration) {
@@ -59,10 +55,10 @@ TEST_F(ConfigAlign, KindsReadTheCurrentConfiguration) {
 }
 
 TEST_F(ConfigAlign, FpAccumulationIsSecondGenerationOnly) {
-  config::set_global_config(config::Config::from_preset(config::Preset::Tessaryn));
+  scoped_.install(config::Config::from_preset(config::Preset::Tessaryn));
   const config::Config& c = config::global_config();
   EXPECT_EQ(FpAccumulationAligned::alignment(), std::uint64_t{c.fp_acc_width} * 4);
-  config::set_global_config(config::Config::from_preset(config::Preset::Sorvan));
+  scoped_.install(config::Config::from_preset(config::Preset::Sorvan));
   EXPECT_THROW(FpAccumulationAligned::alignment(), Panic);
 }
 

@@ -1,41 +1,17 @@
 #pragma once
 // Helpers of the shape and tensor tests: the expectations of utils/testing.h,
-// a scoped hardware configuration, and short ways to write axis tags, shapes
-// and tensors.
+// the scoped hardware configuration of config/testing.h, and short ways to
+// write axis tags, shapes and tensors.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
-#include "config/global_config.h"
+#include "config/testing.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/tensor/tensor.h"
 #include "utils/core/testing.h"
 
 namespace npu::testing {
-
-// Installs a changed copy of the process-wide hardware configuration for the
-// life of the object, then puts the previous one back.
-class ScopedConfig {
- public:
-  explicit ScopedConfig(const std::function<void(config::Config&)>& edit)
-      : saved_(config::global_config()) {
-    config::Config changed = saved_;
-    edit(changed);
-    config::set_global_config(changed);
-  }
-  ~ScopedConfig() { config::set_global_config(saved_); }
-  ScopedConfig(const ScopedConfig&) = delete;
-  ScopedConfig& operator=(const ScopedConfig&) = delete;
-
- private:
-  config::Config saved_;
-};
-
-// A configuration with `slices` slices.
-inline ScopedConfig with_slices(std::uint32_t slices) {
-  return ScopedConfig([=](config::Config& c) { c.num_slices = slices; });
-}
 
 // The axis tag of a label, without and with a stride.
 inline AxisTag L(const char* label) {

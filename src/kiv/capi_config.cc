@@ -10,65 +10,17 @@
 #include "utils/core/utf8.h"
 
 // The C record is the configuration record itself, so the preset object can
-// be handed out without a copy: same size, same offset for every field.
+// be handed out without a copy: same size, same alignment, and the same
+// offset and size for every field of the configuration table.
 static_assert(sizeof(kiv_npu_spec_t) == sizeof(npu::config::Config));
 static_assert(alignof(kiv_npu_spec_t) == alignof(npu::config::Config));
 
-#define KIV_SAME_OFFSET(field)                                                             \
-  static_assert(offsetof(kiv_npu_spec_t, field) == offsetof(npu::config::Config, field) && \
-                sizeof(kiv_npu_spec_t::field) == sizeof(npu::config::Config::field));
-KIV_SAME_OFFSET(num_pe)
-KIV_SAME_OFFSET(num_registers)
-KIV_SAME_OFFSET(size_dram)
-KIV_SAME_OFFSET(size_dram_bulk)
-KIV_SAME_OFFSET(size_actual_sram_slice)
-KIV_SAME_OFFSET(size_sram_slice_address_space)
-KIV_SAME_OFFSET(size_instruction_memory)
-KIV_SAME_OFFSET(num_operands)
-KIV_SAME_OFFSET(scalar_alignment)
-KIV_SAME_OFFSET(io_alignment)
-KIV_SAME_OFFSET(num_tasks)
-KIV_SAME_OFFSET(operand_queue_depth)
-KIV_SAME_OFFSET(hop_cycles)
-KIV_SAME_OFFSET(ctrl_delay)
-KIV_SAME_OFFSET(shift_register_width)
-KIV_SAME_OFFSET(gat_data_width)
-KIV_SAME_OFFSET(gat_hop_cycles)
-KIV_SAME_OFFSET(num_slices)
-KIV_SAME_OFFSET(mac_width)
-KIV_SAME_OFFSET(mac_height)
-KIV_SAME_OFFSET(num_table_ports)
-KIV_SAME_OFFSET(sram_access_width)
-KIV_SAME_OFFSET(register_file_size)
-KIV_SAME_OFFSET(accumulator_size)
-KIV_SAME_OFFSET(ve_register_file_size)
-KIV_SAME_OFFSET(ve_max_access_width)
-KIV_SAME_OFFSET(warmup_base)
-KIV_SAME_OFFSET(fetch_network_width)
-KIV_SAME_OFFSET(sfr_io_width)
-KIV_SAME_OFFSET(te_io_width)
-KIV_SAME_OFFSET(completion_tag_width)
-KIV_SAME_OFFSET(io_queue_depth)
-KIV_SAME_OFFSET(profiling_frequency_in_mhz)
-KIV_SAME_OFFSET(num_control_networks)
-KIV_SAME_OFFSET(num_data_memory_networks)
-KIV_SAME_OFFSET(tu_wait_completion_cycles)
-KIV_SAME_OFFSET(architecture_id)
-KIV_SAME_OFFSET(dram_io_lsu_issue_cycles)
-KIV_SAME_OFFSET(dram_io_wait_state_transition_cycles)
-KIV_SAME_OFFSET(max_dram_bandwidth_per_pe)
-KIV_SAME_OFFSET(version)
-KIV_SAME_OFFSET(valid_length)
-KIV_SAME_OFFSET(int_acc_width)
-KIV_SAME_OFFSET(fp_acc_width)
-KIV_SAME_OFFSET(sub_fetch_network_width)
-KIV_SAME_OFFSET(ve_register_file_cache_size)
-KIV_SAME_OFFSET(physical_pages)
-KIV_SAME_OFFSET(virtual_pages)
-KIV_SAME_OFFSET(max_dram_access_width)
-KIV_SAME_OFFSET(num_slices_per_pe)
-#undef KIV_SAME_OFFSET
-static_assert(npu::config::Config::kFieldCount == 50, "every field is checked above");
+#define NPU_CONFIG_FIELD(name, ...)                                                      \
+  static_assert(offsetof(kiv_npu_spec_t, name) == offsetof(npu::config::Config, name) && \
+                    sizeof(kiv_npu_spec_t::name) == sizeof(npu::config::Config::name),   \
+                "kiv_npu_spec_t." #name " differs from the configuration record");
+#include "config/config_fields.def"
+#undef NPU_CONFIG_FIELD
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "config/global_config.h"
 #include "config/presets.h"
 #include "ir_common/testing.h"
 
@@ -27,9 +26,8 @@ TEST(AlignedSizes, ProjectionViews) {
 }
 
 TEST(AlignedSizes, FilterPadding) {
-  config::Config c = config::Config::from_preset(config::Preset::Sorvan);
-  c.mac_width = 32;
-  config::set_global_config(c);
+  testing::ScopedConfig scoped(config::Config::from_preset(config::Preset::Sorvan),
+                               [](config::Config& c) { c.mac_width = 32; });
 
   LoweredFilterShape f;
   f.reg_slices = 2;

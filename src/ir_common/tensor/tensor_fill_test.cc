@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "config/global_config.h"
 #include "config/presets.h"
 #include "ir_common/tensor/tensor.h"
 #include "ir_common/testing.h"
@@ -82,7 +81,7 @@ TEST(TensorInt4, InconsistentResultStops) {
 }
 
 TEST(TensorInt4, DecodesDoubleInt4OnBufferShapes) {
-  config::set_global_config(config::Config::from_preset(config::Preset::Sorvan));
+  testing::ScopedConfig sorvan(config::Config::from_preset(config::Preset::Sorvan));
   auto shape = BufferShape::new_checked({AxisTagSize(LabelTag{"a"}, 64)}, {},
                                         {AxisTagSize(LabelTag{"t"}, 2)}, 2)
                    .value();
@@ -141,7 +140,7 @@ TEST(TensorFill, ZerosAreTheZeroPoint) {
 }
 
 TEST(TensorFill, AlignedAndStoredVolumes) {
-  config::set_global_config(config::Config::from_preset(config::Preset::Sorvan));
+  testing::ScopedConfig sorvan(config::Config::from_preset(config::Preset::Sorvan));
   // W = 3 is padded to the MAC width of 32.
   auto la = LoweredActivationShape::new_checked(AxisSizeMap{{Axis::Batch, 1},
                                                             {Axis::HeightOuter, 1},
@@ -164,7 +163,7 @@ TEST(TensorFill, AlignedAndStoredVolumes) {
 }
 
 TEST(TensorFill, ZerosPerSlice) {
-  config::set_global_config(config::Config::from_preset(config::Preset::Sorvan));
+  testing::ScopedConfig sorvan(config::Config::from_preset(config::Preset::Sorvan));
   Tensor t = Tensor::zeros_per_slice(64);
   EXPECT_EQ(bytes_of(t), Bytes(4096, 0));
   EXPECT_EQ(t.element_type, ElementType::new_int8(0, 1.0).value());

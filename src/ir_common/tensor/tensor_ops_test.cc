@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "config/global_config.h"
 #include "ir_common/tensor/pad.h"
 #include "ir_common/tensor/permute.h"
 #include "ir_common/tensor/repeat.h"
@@ -382,11 +381,10 @@ TEST(SetElementTypeWithAlignment, KeepsTheAlignmentWidthInBits) {
 }
 
 TEST(SetBufferAligned, KeepsEachSlicesBytes) {
-  config::Config saved = config::global_config();
-  config::Config config = saved;
-  config.num_slices = 4;
-  config.size_dram_bulk = 512;
-  config::set_global_config(config);
+  testing::ScopedConfig scoped([](config::Config& c) {
+    c.num_slices = 4;
+    c.size_dram_bulk = 512;
+  });
   std::vector<std::uint8_t> given(8192);
   for (std::size_t i = 0; i < given.size(); ++i) given[i] = static_cast<std::uint8_t>(i / 1024);
   Tensor t(BufferShape{{{AxisTag{}, 4}}, {}, {{AxisTag{}, 1024}}, 1}, ElementType::RawUint8{});
@@ -401,7 +399,6 @@ TEST(SetBufferAligned, KeepsEachSlicesBytes) {
   Tensor small(BufferShape{{{AxisTag{}, 4}}, {}, {{AxisTag{}, 1024}}, 1}, ElementType::RawUint8{});
   EXPECT_PANIC(set_buffer_aligned(small, Buffer::from_bytes(Bytes(2048))),
                "assertion failed: aligned_slice_size > slice_size");
-  config::set_global_config(saved);
 }
 
 TEST(RelayoutToBufferShape, CopiesOnlyWhenThePlanDiffers) {

@@ -4,7 +4,6 @@
 
 #include <limits>
 
-#include "config/global_config.h"
 #include "config/presets.h"
 #include "ir_common/testing.h"
 #include "utils/core/hash.h"
@@ -16,20 +15,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Installs the default configuration, changed by `edit`, for one test.
-class ScopedConfig {
- public:
-  template <typename F>
-  explicit ScopedConfig(F&& edit) {
-    config::Config c = config::Config::from_preset(config::Preset::Sorvan);
-    edit(c);
-    config::set_global_config(c);
-  }
-  ScopedConfig() : ScopedConfig([](config::Config&) {}) {}
-  ~ScopedConfig() {
-    config::set_global_config(config::Config::from_preset(config::Preset::Sorvan));
-  }
-};
+// Installs the "sorvan" preset, changed by `edit`, for one test.
+testing::ScopedConfig sorvan_with(const testing::ScopedConfig::Edit& edit = {}) {
+  return testing::ScopedConfig(config::Config::from_preset(config::Preset::Sorvan), edit);
+}
 
 ElementType int8_with(std::vector<QuantizationParameter> params, std::vector<AxisIndex> axes = {}) {
   return ElementType::Int8{QuantizationInfo{std::move(params), std::move(axes)}};
@@ -267,7 +256,7 @@ TEST(TensorIndex, AddIsChecked) {
 }
 
 TEST(Tensor, FromSliceRows) {
-  ScopedConfig sorvan;  // 64 slices, SRAM access width 8
+  auto sorvan = sorvan_with();  // 64 slices, SRAM access width 8
   std::vector<std::array<std::uint32_t, 8>> rows(64);
   rows[1][0] = 0x04030201;
   Tensor t = Tensor::from_slice_rows(rows).value();
@@ -294,13 +283,13 @@ TEST(Tensor, SizeInBytesPerSlice) {
     std::uint64_t count;
   };
   for (const Case& c : {Case{64, 4096, 2}, Case{8, 4096, 16}, Case{64, 1024, 1}}) {
-    ScopedConfig config([&](config::Config& cfg) { cfg.num_slices = c.slices; });
+    auto scoped = sorvan_with([&](config::Config& cfg) { cfg.num_slices = c.slices; });
     Tensor t(UnlabeledShape({c.bytes}), ElementType::RawUint8{});
     MacWidthAlignedNum n = t.size_in_bytes_per_slice();
     EXPECT_EQ(n.count(), c.count);
     EXPECT_EQ(utils::align::aligned_mul(n), c.count * 32);
   }
-  ScopedConfig sorvan;
+  auto sorvan = sorvan_with();
   Tensor odd(UnlabeledShape({4100}), ElementType::RawUint8{});
   EXPECT_PANIC(odd.size_in_bytes_per_slice(),
                "self.size_in_bytes() (4100) should be a multiple of num_slices (64); make sure "
