@@ -110,11 +110,28 @@ void Deallocator::run(std::uint8_t* data, std::uint64_t capacity) {
 
 // ---- BufferMemory ---------------------------------------------------------------------
 
+namespace {
+
+// Called once `holder` is seen to be the only holder of its memory: makes the
+// writes that former holders on other threads made before letting go of the
+// memory visible to this thread, before it writes or takes the memory.
+void acquire_sole_holder([[maybe_unused]] const std::shared_ptr<BufferMemory>& holder) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer does not model fences. Taking and dropping one more
+  // reference is a read-modify-write of the count with acquire-release order,
+  // which synchronises with the former holders' releases just as the fence
+  // does, and which it does model.
+  std::shared_ptr<BufferMemory> probe = holder;
+#else
+  std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+}
+
+}  // namespace
+
 BufferMemory& BufferMemory::make_unique(std::shared_ptr<BufferMemory>& holder) {
   if (holder.use_count() == 1) {
-    // Writes of former holders on other threads happen before their release
-    // of the memory; see them before writing.
-    std::atomic_thread_fence(std::memory_order_acquire);
+    acquire_sole_holder(holder);
     return *holder;
   }
   std::uint64_t capacity = holder->capacity();
@@ -254,7 +271,7 @@ std::vector<T> Buffer::into_vec(Buffer buffer) {
   auto n = static_cast<std::size_t>(size / s);
   std::shared_ptr<BufferMemory> mem = std::move(buffer.mem_);
   if (mem.use_count() == 1) {
-    std::atomic_thread_fence(std::memory_order_acquire);
+    acquire_sole_holder(mem);
     if (std::vector<T>* adopted = mem->deallocator().template vector_of<T>()) {
       std::vector<T> out = std::move(*adopted);
       out.resize(n);
