@@ -8,6 +8,7 @@
 
 #include "utils/algo/dp/planner.h"
 #include "utils/core/checked.h"
+#include "utils/core/integer.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Cost {
   }
   Cost div(std::uint64_t n) const {
     if (!compilable) return *this;
-    return {true, npu::checked_div_ceil(first, n), npu::checked_div_ceil(second, n)};
+    return {true, npu::utils::div_ceil(first, n), npu::utils::div_ceil(second, n)};
   }
   friend bool operator<(const Cost& a, const Cost& b) {
     if (!a.compilable) return false;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "utils/core/checked.h"
+#include "utils/core/integer.h"
 
 namespace npu::utils::dp {
 namespace {
@@ -31,7 +32,7 @@ struct Cost {
   }
   Cost div(std::uint64_t n) const {
     if (!compilable) return never();
-    return {true, checked_div_ceil(first, n), checked_div_ceil(second, n)};
+    return {true, div_ceil(first, n), div_ceil(second, n)};
   }
   friend bool operator<(const Cost& a, const Cost& b) {
     if (!a.compilable) return false;
