@@ -100,8 +100,8 @@ BENCHMARK(BM_SolveHeuristic)->Args({64, 48})->Unit(benchmark::kMillisecond);
 void BM_MergeDisjoint(benchmark::State& state) {
   std::mt19937_64 rng(7);
   std::size_t k = state.range(0);
-  CostTable<Cost> a{{0, 2}, random_matrix(rng, k, k)};
-  CostTable<Cost> b{{1, 2}, random_matrix(rng, k, k)};
+  CostTable<Cost> a{{NodeIndex(0), NodeIndex(2)}, random_matrix(rng, k, k)};
+  CostTable<Cost> b{{NodeIndex(1), NodeIndex(2)}, random_matrix(rng, k, k)};
   for (auto _ : state) {
     auto m = a.merge(b);
     benchmark::DoNotOptimize(m);
@@ -114,8 +114,9 @@ BENCHMARK(BM_MergeDisjoint)->Arg(32)->Arg(64);
 void BM_MergeShared(benchmark::State& state) {
   std::mt19937_64 rng(7);
   std::size_t k = state.range(0);
-  CostTable<Cost> a{{0, 1, 2}, CostArray<Cost>::filled({k, k, k}, Cost{true, 1, 2})};
-  CostTable<Cost> b{{1, 0, 2}, CostArray<Cost>::filled({k, k, k}, Cost{true, 3, 4})};
+  NodeIndex x(0), y(1), n(2);
+  CostTable<Cost> a{{x, y, n}, CostArray<Cost>::filled({k, k, k}, Cost{true, 1, 2})};
+  CostTable<Cost> b{{y, x, n}, CostArray<Cost>::filled({k, k, k}, Cost{true, 3, 4})};
   for (auto _ : state) {
     auto m = a.merge(b);
     benchmark::DoNotOptimize(m);
