@@ -8,6 +8,7 @@
 
 #include "utils/algo/dp/planner.h"
 #include "utils/core/checked.h"
+#include "utils/core/integer.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Cost {
   }
   Cost div(std::uint64_t n) const {
     if (!compilable) return *this;
-    return {true, npu::checked_div_ceil(first, n), npu::checked_div_ceil(second, n)};
+    return {true, npu::utils::div_ceil(first, n), npu::utils::div_ceil(second, n)};
   }
   friend bool operator<(const Cost& a, const Cost& b) {
     if (!a.compilable) return false;
@@ -99,8 +100,8 @@ BENCHMARK(BM_SolveHeuristic)->Args({64, 48})->Unit(benchmark::kMillisecond);
 void BM_MergeDisjoint(benchmark::State& state) {
   std::mt19937_64 rng(7);
   std::size_t k = state.range(0);
-  CostTable<Cost> a{{0, 2}, random_matrix(rng, k, k)};
-  CostTable<Cost> b{{1, 2}, random_matrix(rng, k, k)};
+  CostTable<Cost> a{{NodeIndex(0), NodeIndex(2)}, random_matrix(rng, k, k)};
+  CostTable<Cost> b{{NodeIndex(1), NodeIndex(2)}, random_matrix(rng, k, k)};
   for (auto _ : state) {
     auto m = a.merge(b);
     benchmark::DoNotOptimize(m);
@@ -113,8 +114,9 @@ BENCHMARK(BM_MergeDisjoint)->Arg(32)->Arg(64);
 void BM_MergeShared(benchmark::State& state) {
   std::mt19937_64 rng(7);
   std::size_t k = state.range(0);
-  CostTable<Cost> a{{0, 1, 2}, CostArray<Cost>::filled({k, k, k}, Cost{true, 1, 2})};
-  CostTable<Cost> b{{1, 0, 2}, CostArray<Cost>::filled({k, k, k}, Cost{true, 3, 4})};
+  NodeIndex x(0), y(1), n(2);
+  CostTable<Cost> a{{x, y, n}, CostArray<Cost>::filled({k, k, k}, Cost{true, 1, 2})};
+  CostTable<Cost> b{{y, x, n}, CostArray<Cost>::filled({k, k, k}, Cost{true, 3, 4})};
   for (auto _ : state) {
     auto m = a.merge(b);
     benchmark::DoNotOptimize(m);

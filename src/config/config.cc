@@ -3,14 +3,11 @@
 #include <type_traits>
 
 #include "utils/core/checked.h"
+#include "utils/core/integer.h"
 
 namespace npu::config {
 
 namespace {
-
-constexpr bool is_power_of_two(std::uint64_t x) {
-  return x != 0 && (x & (x - 1)) == 0;
-}
 
 [[noreturn]] void not_tessaryn() {
   panic_with("assertion failed: self.architecture_kind() == ArchitectureKind::Tessaryn");
@@ -58,7 +55,7 @@ std::uint32_t Config::shift_register_width_in_sram_words() const {
 }
 
 std::uint32_t Config::sfr_io_width_in_sram_words() const {
-  return checked_div_ceil(sfr_io_width, sram_access_width);
+  return static_cast<std::uint32_t>(utils::div_ceil(sfr_io_width, sram_access_width));
 }
 
 std::uint32_t Config::ve_access_width_in_sram_words() const {
@@ -194,9 +191,9 @@ std::uint32_t Config::dram_io_overhead_cycles() const {
 
 Result<void> Config::validate() const {
   if (num_pe < 1) return fail("invalid config: num_pe({}) should be at least 1", num_pe);
-  if (!is_power_of_two(num_slices))
+  if (!utils::is_pow2(num_slices))
     return fail("invalid config: num_slices({}) should be a power of two", num_slices);
-  if (!is_power_of_two(num_operands))
+  if (!utils::is_pow2(num_operands))
     return fail("invalid config: num_operands({}) should be a power of two", num_operands);
   if (mac_width % 4 != 0)
     return fail("invalid config: mac_width({}) should be a multiple of 4", mac_width);
@@ -212,7 +209,7 @@ Result<void> Config::validate() const {
     return fail("invalid config: mac_width({}) should be a multiple of sram_access_width({})",
                 mac_width, sram_access_width);
   }
-  if (!is_power_of_two(mac_height))
+  if (!utils::is_pow2(mac_height))
     return fail("invalid config: mac_height({}) should be a power of two", mac_height);
   if (fetch_network_width < sram_access_width || fetch_network_width % sram_access_width != 0) {
     return fail(

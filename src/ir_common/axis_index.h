@@ -1,37 +1,19 @@
 #pragma once
 // The position of an axis in an axis list: one unsigned byte, so at most 256
-// axes are addressable.
+// axes are addressable. Debug text "AxisIndex(2)", display text "2", stored
+// form the byte; `AxisIndex::try_from(position)` refuses a position of 256 or
+// more with the integer-conversion error.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
-#include "utils/core/checked.h"
-#include "utils/core/error.h"
-#include "utils/core/record.h"
-#include "utils/core/text.h"
+#include "utils/core/index.h"
 
 namespace npu {
 
-struct AxisIndex {
-  std::uint8_t value = 0;
-  NPU_TUPLE(AxisIndex, value)
-
-  constexpr AxisIndex() = default;
-  constexpr explicit AxisIndex(std::uint8_t v) : value(v) {}
-
-  // From a machine-word position; 256 or more is the integer-conversion error.
-  static Result<AxisIndex> try_from(std::uint64_t position) {
-    if (position > 0xff) return fail("out of range integral type conversion attempted");
-    return AxisIndex(static_cast<std::uint8_t>(position));
-  }
-
-  constexpr std::size_t index() const { return value; }
-  friend constexpr auto operator<=>(AxisIndex a, AxisIndex b) { return a.value <=> b.value; }
+struct AxisIndexTag {
+  static constexpr std::string_view name = "AxisIndex";
 };
-
-// Text form: the bare number.
-inline void npu_display(std::string& out, const AxisIndex& a) {
-  out += std::to_string(a.value);
-}
+using AxisIndex = Index<AxisIndexTag, std::uint8_t>;
 
 }  // namespace npu

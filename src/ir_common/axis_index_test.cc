@@ -5,6 +5,8 @@
 #include <set>
 
 #include "utils/core/stored.h"
+#include "utils/core/text.h"
+
 namespace npu {
 namespace {
 TEST(AxisIndex, FormsAndRange) {

@@ -9,10 +9,10 @@
 
 #include "ir_common/element_type.h"
 #include "numeric/int4.h"
-#include "utils/core/align.h"
 #include "utils/core/checked.h"
 #include "utils/core/error.h"
 #include "utils/core/hash.h"
+#include "utils/core/integer.h"
 #include "utils/core/utf8.h"
 
 namespace npu {
@@ -30,7 +30,7 @@ std::uint8_t* allocate_aligned(std::uint64_t n) {
   void* raw = std::calloc(1, static_cast<std::size_t>(n + kAlignment));
   if (raw == nullptr) throw std::bad_alloc();
   auto address = reinterpret_cast<std::uintptr_t>(raw);
-  std::uintptr_t aligned = (address + sizeof(void*) + kAlignment - 1) & ~(kAlignment - 1);
+  std::uintptr_t aligned = utils::align_up(address + sizeof(void*), kAlignment);
   reinterpret_cast<void**>(aligned)[-1] = raw;
   return reinterpret_cast<std::uint8_t*>(aligned);
 }
@@ -291,7 +291,7 @@ template std::vector<std::int32_t> Buffer::into_vec<std::int32_t>(Buffer);
 
 Buffer Buffer::pack_i4(std::span<const std::uint8_t> codes) {
   std::vector<std::uint8_t> packed;
-  packed.reserve((codes.size() + 1) / 2);
+  packed.reserve(utils::div_ceil(codes.size(), 2));
   std::size_t i = 0;
   for (; i + 1 < codes.size(); i += 2) packed.push_back(pack_i4_pair(codes[i], codes[i + 1]));
   if (i < codes.size()) packed.push_back(pack_i4_pair(codes[i]));

@@ -7,8 +7,8 @@
 //   auto n = utils::align::aligned_div<SramAccessAligned>(96);  // count 12 at 8 B
 //   std::uint64_t bytes = utils::align::aligned_mul(*n);       // 96
 //
-// The arithmetic itself (align_up, aligned_div, aligned_mul, AlignedNum) is in
-// utils/align.h.
+// The aligned numbers themselves (AlignedNum, aligned_div, aligned_mul) are in
+// utils/core/align.h, the rounding (align_up) in utils/core/integer.h.
 
 #include <cstdint>
 #include <expected>

@@ -1,25 +1,9 @@
 #include "ir_common/axis/arith.h"
 
-#include <bit>
-
 #include "utils/core/checked.h"
 #include "utils/core/error.h"
 
 namespace npu::arith {
-
-std::uint64_t next_pow2(std::uint64_t x) {
-  if (x <= 1) return 1;
-  if (x > (std::uint64_t{1} << 63)) panic("attempt to add with overflow");
-  return std::bit_ceil(x);
-}
-
-bool is_pow2(std::uint64_t x) {
-  return std::has_single_bit(x);
-}
-
-std::uint64_t div_ceil(std::uint64_t a, std::uint64_t b) {
-  return checked_div_ceil(a, b);
-}
 
 std::uint64_t product(std::span<const std::uint64_t> values) {
   std::uint64_t p = 1;

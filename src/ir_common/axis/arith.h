@@ -1,7 +1,7 @@
 #pragma once
-// Integer helpers of the layout arithmetic: rounding up to a multiple, the next
-// power of two, products, permutation checks and inverses, row-major strides.
-// All overflow-checked.
+// Integer helpers of the layout arithmetic: the integer helpers of
+// utils/core/integer.h under their layout names, products, permutation checks
+// and inverses, row-major strides. All overflow-checked.
 
 #include <cstdint>
 #include <initializer_list>
@@ -9,22 +9,16 @@
 #include <vector>
 
 #include "utils/algo/permutation.h"
-#include "utils/core/align.h"
 #include "utils/core/integer.h"
 
 namespace npu::arith {
 
 using utils::align_up;
+using utils::div_ceil;
 using utils::gcd;
+using utils::is_pow2;
 using utils::lcm;
-
-// The next power of two of x; 1 for 0 and 1.
-std::uint64_t next_pow2(std::uint64_t x);
-
-bool is_pow2(std::uint64_t x);
-
-// ceil(a / b); b = 0 stops.
-std::uint64_t div_ceil(std::uint64_t a, std::uint64_t b);
+using utils::next_pow2;
 
 // The product of the values (1 for none), overflow-checked.
 std::uint64_t product(std::span<const std::uint64_t> values);

@@ -100,9 +100,10 @@ bool AxisDesc::merge_inner(const AxisDesc& outer) {
 }
 
 void AxisDesc::align_size_to(std::uint64_t a) {
+  // A size of 0 has no last element to round from; a zero `a` stops in the
+  // division.
   if (size == 0) panic("attempt to subtract with overflow");
-  if (a == 0) panic("attempt to divide by zero");
-  size = checked_mul((size - 1) / a + 1, a);
+  size = checked_mul(arith::div_ceil(size, a), a);
 }
 
 void AxisDesc::grow(std::uint64_t n) {

@@ -1,8 +1,8 @@
 #include "ir_common/tensor/byte_size.h"
 
 #include "config/global_config.h"
-#include "utils/core/align.h"
 #include "utils/core/checked.h"
+#include "utils/core/integer.h"
 
 namespace npu {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "ir_common/shape/projection_shape.h"
 #include "utils/core/checked.h"
+#include "utils/core/integer.h"
 #include "utils/core/text.h"
 
 namespace npu {
@@ -31,7 +32,7 @@ Result<ProjectionAxisRecord> record_of(const AxisTagSize& axis, std::span<const 
     if (remaining <= 1) break;
     std::uint64_t taken = std::min(remaining, d->size);
     parts.push_back({taken, narrow<std::uint64_t>(d->stride)});
-    remaining = checked_div_ceil(remaining, taken);
+    remaining = utils::div_ceil(remaining, taken);
   }
   if (remaining > 1) {
     return fail("axis {} of size {} is not covered by the projection shape({})", disp(axis.tag),

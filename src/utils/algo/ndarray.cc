@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "utils/core/checked.h"
+#include "utils/core/integer.h"
 
 namespace npu::nd_detail {
 
@@ -147,7 +148,9 @@ std::int64_t slice_axis(Layout& layout, std::size_t axis, const StridedRange& ra
   std::int64_t offset = 0;
   if (r != 0) offset = (range.step > 0 ? start : end - 1) * stride;
   const std::int64_t magnitude = range.step > 0 ? range.step : checked_neg(range.step);
-  const std::int64_t len = r / magnitude + (r % magnitude != 0 ? 1 : 0);
+  // r >= 0 and magnitude > 0.
+  const auto len = static_cast<std::int64_t>(
+      utils::div_ceil(static_cast<std::uint64_t>(r), static_cast<std::uint64_t>(magnitude)));
   layout.shape[axis] = static_cast<std::uint64_t>(len);
   layout.strides[axis] = len >= 2 ? checked_mul(stride, range.step) : 0;
   return offset;

@@ -1,29 +1,8 @@
 #include "utils/core/align.h"
 
-#include <bit>
-
 #include "utils/core/text.h"
 
 namespace npu::utils {
-
-std::uint64_t align_up(std::uint64_t value, std::uint64_t alignment) {
-  NPU_ASSERT(alignment != 0);
-  std::uint64_t s = checked_add(value, alignment - 1);
-  return checked_mul(s / alignment, alignment);
-}
-
-std::uint32_t floor_log2(std::uint64_t n) {
-  return checked_sub<std::uint32_t>(63, static_cast<std::uint32_t>(std::countl_zero(n)));
-}
-
-std::uint32_t ceil_log2(std::uint64_t n) {
-  auto bits = static_cast<std::uint32_t>(64 - std::countl_zero(n));
-  return std::has_single_bit(n) ? bits - 1 : bits;
-}
-
-std::uint32_t register_index_width(std::uint64_t num_registers) {
-  return ceil_log2(num_registers);
-}
 
 std::string AlignError::display() const {
   return std::visit(

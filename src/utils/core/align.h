@@ -1,7 +1,8 @@
 #pragma once
-// Alignment arithmetic: rounding up to a multiple, integer logarithms, and the
-// aligned number `AlignedNum<K>`, a byte quantity held as a 30-bit count of the
-// alignment units of its kind K.
+// The aligned number `AlignedNum<K>`, a byte quantity held as a 30-bit count
+// of the alignment units of its kind K, and the conversions between byte
+// values and such counts. The rounding itself (`align_up`, `div_ceil`, ...) is
+// in integer.h.
 //
 // A kind is a type whose static `alignment()` answers the unit in bytes; the
 // kinds that read the process-wide hardware configuration are declared with
@@ -21,17 +22,6 @@
 #include "utils/core/record.h"
 
 namespace npu::utils {
-
-// The smallest multiple of `alignment` that is not below `value`. A zero
-// alignment is a broken invariant; overflow stops.
-std::uint64_t align_up(std::uint64_t value, std::uint64_t alignment);
-
-// The index of the highest set bit; 0 stops with the subtraction overflow.
-std::uint32_t floor_log2(std::uint64_t n);
-// The smallest k with 2^k >= n for n >= 1; 0 for 0.
-std::uint32_t ceil_log2(std::uint64_t n);
-// The bit width of a register-index field for `num_registers` registers.
-std::uint32_t register_index_width(std::uint64_t num_registers);
 
 // The error of the alignment conversions.
 struct AlignError {

@@ -20,32 +20,6 @@ struct TestAligned {
 };
 using Num = AlignedNum<TestAligned>;
 
-TEST(Align, AlignUp) {
-  EXPECT_EQ(align_up(0, 8), 0u);
-  EXPECT_EQ(align_up(7, 1), 7u);
-  EXPECT_EQ(align_up(13, 8), 16u);
-  EXPECT_EQ(align_up(16, 8), 16u);
-  constexpr auto max = std::numeric_limits<std::uint64_t>::max();
-  EXPECT_EQ(panic_message([&] { align_up(max, 2); }), "attempt to add with overflow");
-  EXPECT_EQ(panic_message([&] { align_up(max - 1, max); }), "attempt to add with overflow");
-  EXPECT_EQ(panic_message([] { align_up(3, 0); }), "assertion failed: alignment != 0");
-}
-
-TEST(Align, Logarithms) {
-  const std::pair<std::uint64_t, std::uint32_t> ceil_cases[] = {
-      {0, 0},   {1, 0},   {2, 1},           {3, 2},
-      {4, 2},   {5, 3},   {8, 3},           {9, 4},
-      {256, 8}, {257, 9}, {1ull << 63, 63}, {std::numeric_limits<std::uint64_t>::max(), 64}};
-  for (auto [n, k] : ceil_cases) EXPECT_EQ(ceil_log2(n), k) << n;
-  EXPECT_EQ(floor_log2(1), 0u);
-  EXPECT_EQ(floor_log2(255), 7u);
-  EXPECT_EQ(floor_log2(1ull << 63), 63u);
-  EXPECT_EQ(panic_message([] { floor_log2(0); }), "attempt to subtract with overflow");
-  EXPECT_EQ(register_index_width(32), 5u);
-  EXPECT_EQ(register_index_width(33), 6u);
-  EXPECT_EQ(register_index_width(0), 0u);
-}
-
 TEST(Align, AlignedDivAndMul) {
   TestAligned::unit = 32;
   EXPECT_EQ(align::aligned_div<TestAligned>(0)->count(), 0u);
@@ -121,35 +95,6 @@ TEST(Align, UnitCountsAndPadding) {
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3, 0}));
   align::pad_to_unit(bytes, 4);
   EXPECT_EQ(bytes.size(), 4u);
-}
-
-TEST(Integer, Helpers) {
-  EXPECT_EQ(lcm(4, 6), 12u);
-  EXPECT_EQ(lcm(0, 6), 0u);
-  EXPECT_EQ(panic_message([] { lcm(0, 0); }), "attempt to divide by zero");
-  EXPECT_EQ(panic_message([] { lcm(1ull << 32, 1ull << 32); }),
-            "attempt to multiply with overflow");
-
-  EXPECT_EQ(*normalize_index(-1, 4), 3);
-  EXPECT_EQ(*normalize_index(-4, 4), 0);
-  EXPECT_EQ(*normalize_index(3, 4), 3);
-  EXPECT_EQ(normalize_index(4, 4).error().display(), "index 4 is out of range 4");
-  EXPECT_EQ(normalize_index(-5, 4).error().display(), "index -5 is out of range 4");
-  EXPECT_EQ(normalize_index(0, 0).error().display(), "index 0 is out of range 0");
-
-  using Bounds = std::pair<std::int64_t, std::int64_t>;
-  EXPECT_EQ(resolve_slice_bounds(std::nullopt, std::nullopt, 5), Bounds(0, 5));
-  EXPECT_EQ(resolve_slice_bounds(-2, std::nullopt, 5), Bounds(3, 5));
-  EXPECT_EQ(resolve_slice_bounds(4, 2, 5), Bounds(0, 0));
-  EXPECT_EQ(resolve_slice_bounds(-9, 9, 5), Bounds(0, 5));
-
-  EXPECT_EQ(*to_u16(65535), 65535);
-  EXPECT_FALSE(to_u16(65536));
-  EXPECT_EQ(*to_u20((1u << 20) - 1), (1u << 20) - 1);
-  EXPECT_FALSE(to_u20(1u << 20));
-  EXPECT_EQ(to_u30(1u << 30).error(), ConvertError{});
-  EXPECT_EQ(to_display(ConvertError{}), "bitwise_type::ConvertError");
-  EXPECT_EQ(to_debug(ConvertError{}), "ConvertError");
 }
 
 }  // namespace

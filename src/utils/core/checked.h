@@ -70,13 +70,6 @@ constexpr T checked_neg(T a) {
   return static_cast<T>(-a);
 }
 
-// Division rounding up; `b` must not be zero.
-template <std::unsigned_integral T>
-constexpr T checked_div_ceil(T a, std::type_identity_t<T> b) {
-  T q = checked_div(a, b);
-  return (a % b != 0) ? static_cast<T>(q + 1) : q;
-}
-
 // Non-panicking forms: nothing on overflow.
 template <std::integral T>
 constexpr std::optional<T> try_add(T a, std::type_identity_t<T> b) {

@@ -69,7 +69,6 @@ TEST(Checked, OverflowsPanicWithTheirMessages) {
 
   EXPECT_EQ(checked_add<uint64_t>(u64max - 1, 1), u64max);
   EXPECT_EQ(checked_mul<int64_t>(-3, 4), -12);
-  EXPECT_EQ(checked_div_ceil<uint64_t>(7, 2), 4u);
   EXPECT_EQ(try_add<uint8_t>(255, 1), std::nullopt);
   EXPECT_EQ(narrow<uint8_t>(255), 255);
   EXPECT_THROW(narrow<uint8_t>(256), Panic);

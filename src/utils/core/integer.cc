@@ -1,7 +1,5 @@
 #include "utils/core/integer.h"
 
-#include "utils/core/checked.h"
-
 namespace npu::utils {
 
 void npu_display(std::string& out, const ConvertError&) {
@@ -22,20 +20,6 @@ std::expected<UInt30, ConvertError> to_u30(std::uint64_t value) {
   auto v = UInt30::try_from(value);
   if (!v) return std::unexpected(ConvertError{});
   return *v;
-}
-
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
-  while (b != 0) {
-    std::uint64_t r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
-
-std::uint64_t lcm(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t product = checked_mul(a, b);
-  return checked_div(product, gcd(a, b));
 }
 
 Result<std::int64_t> normalize_index(std::int64_t index, std::int64_t len) {

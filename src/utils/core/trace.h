@@ -56,6 +56,7 @@
 #include <variant>
 #include <vector>
 
+#include "utils/core/index.h"
 #include "utils/core/record.h"
 
 namespace npu::trace {
@@ -105,10 +106,10 @@ NPU_ENUM(Interest, Never, Sometimes, Always)
 
 // The id of an open span within its subscriber; never 0. A registry hands the
 // ids of closed spans out again.
-struct Id {
-  std::uint64_t value = 0;
-  NPU_TUPLE(Id, value)
+struct IdTag {
+  static constexpr std::string_view name = "Id";
 };
+using Id = Index<IdTag, std::uint64_t>;
 
 // ---- fields --------------------------------------------------------------------
 

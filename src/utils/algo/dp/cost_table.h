@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "utils/algo/dp/table_memory.h"
+#include "utils/algo/graph/graph_index.h"
 #include "utils/core/checked.h"
 #include "utils/core/error.h"
 
@@ -37,7 +38,7 @@ concept PlannerCost = std::copyable<C> && requires(C a, const C b, std::uint64_t
   { b < b } -> std::convertible_to<bool>;
 };
 
-using NodeIndex = std::uint32_t;
+using NodeIndex = graph::NodeIndex;
 
 // How large tables may grow: a table holds at most `max_cells` cells, and all
 // live tables of the process together at most `max_live_bytes` bytes.
@@ -301,7 +302,9 @@ struct CostTable {
  private:
   CostTable min_over_axis(std::size_t a) && {
     std::size_t len = array.shape[a];
-    if (len == 0) panic("cannot eliminate the axis of node {}: it has no choices", node_ids[a]);
+    if (len == 0) {
+      panic("cannot eliminate the axis of node {}: it has no choices", node_ids[a].value);
+    }
     std::size_t outer = 1, inner = 1;
     for (std::size_t i = 0; i < a; ++i) outer *= array.shape[i];
     for (std::size_t i = a + 1; i < array.shape.size(); ++i) inner *= array.shape[i];

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "utils/core/checked.h"
+#include "utils/core/integer.h"
 
 namespace npu::utils::dp {
 namespace {
@@ -31,7 +32,7 @@ struct Cost {
   }
   Cost div(std::uint64_t n) const {
     if (!compilable) return never();
-    return {true, checked_div_ceil(first, n), checked_div_ceil(second, n)};
+    return {true, div_ceil(first, n), div_ceil(second, n)};
   }
   friend bool operator<(const Cost& a, const Cost& b) {
     if (!a.compilable) return false;
@@ -65,36 +66,42 @@ std::vector<std::uint64_t> seconds(const Table& t) {
 
 auto no_references = [](NodeIndex) { return std::uint64_t{0}; };
 
+std::vector<NodeIndex> ids(std::initializer_list<std::uint32_t> values) {
+  std::vector<NodeIndex> out;
+  for (std::uint32_t v : values) out.push_back(NodeIndex(v));
+  return out;
+}
+
 TEST(CostTable, ExtendAndLimit) {
-  Table leaf = Table::leaf(1, 2);
-  auto t = leaf.extend(0, matrix(2, 3, {1, 2, 3, 4, 5, 6}));
+  Table leaf = Table::leaf(NodeIndex(1), 2);
+  auto t = leaf.extend(NodeIndex(0), matrix(2, 3, {1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->node_ids, (std::vector<NodeIndex>{1, 0}));
+  EXPECT_EQ(t->node_ids, ids({1, 0}));
   EXPECT_EQ(t->array.shape, (std::vector<std::size_t>{2, 3}));
   EXPECT_EQ(seconds(*t), (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
 
   Limits limits{.max_cells = 6, .max_live_bytes = Limits{}.max_live_bytes};
-  EXPECT_TRUE(leaf.extend(0, matrix(2, 3, {1, 2, 3, 4, 5, 6}), limits));
-  auto big = leaf.extend(0, matrix(2, 4, {1, 2, 3, 4, 5, 6, 7, 8}), limits);
+  EXPECT_TRUE(leaf.extend(NodeIndex(0), matrix(2, 3, {1, 2, 3, 4, 5, 6}), limits));
+  auto big = leaf.extend(NodeIndex(0), matrix(2, 4, {1, 2, 3, 4, 5, 6, 7, 8}), limits);
   ASSERT_FALSE(big);
   EXPECT_EQ(big.error().display(), "memory explosion");
   // The default limit: exactly 100000000 cells are accepted, one more is not.
-  CostTable<Cost> wide{{1}, CostArray<Cost>::filled({1}, Cost::zero())};
+  CostTable<Cost> wide{ids({1}), CostArray<Cost>::filled({1}, Cost::zero())};
   Limits bytes_only{.max_cells = 100'000'000, .max_live_bytes = 0};
   CostArray<Cost> row;
   row.shape = {1, 100'000'001};
-  EXPECT_EQ(wide.extend(0, row, bytes_only).error().display(), "memory explosion");
+  EXPECT_EQ(wide.extend(NodeIndex(0), row, bytes_only).error().display(), "memory explosion");
 }
 
 TEST(CostTable, LiveMemoryBudget) {
   std::uint64_t before = live_table_bytes();
   {
-    auto table = Table::leaf(0, 1000);
+    auto table = Table::leaf(NodeIndex(0), 1000);
     EXPECT_EQ(live_table_bytes(), before + 1000 * sizeof(Cost));
     Limits tight{.max_cells = 100'000'000,
                  .max_live_bytes = live_table_bytes() + 100 * sizeof(Cost)};
-    EXPECT_EQ(Table::leaf(1, 1)
-                  .extend(2, matrix(1, 101, std::vector<std::uint64_t>(101, 1)), tight)
+    EXPECT_EQ(Table::leaf(NodeIndex(1), 1)
+                  .extend(NodeIndex(2), matrix(1, 101, std::vector<std::uint64_t>(101, 1)), tight)
                   .error()
                   .display(),
               "memory explosion");
@@ -103,21 +110,21 @@ TEST(CostTable, LiveMemoryBudget) {
 }
 
 TEST(CostTable, Reduce) {
-  Table t{{5, 7}, matrix(2, 2, {1, 2, 3, 4})};
+  Table t{ids({5, 7}), matrix(2, 2, {1, 2, 3, 4})};
   EXPECT_EQ(Table(t).reduce([](NodeIndex) { return std::uint64_t{1}; }), t);
-  Table own = Table::leaf(3, 2);
+  Table own = Table::leaf(NodeIndex(3), 2);
   EXPECT_EQ(Table(own).reduce(no_references), own);
 
   // [x, y, n] with x and y unreferenced gives n's minima.
-  Table xyn{{0, 1, 2}, {}};
+  Table xyn{ids({0, 1, 2}), {}};
   xyn.array.shape = {2, 2, 3};
   for (std::uint64_t v : {9, 8, 7, 6, 5, 4, 3, 20, 2, 1, 10, 6}) xyn.array.cells.push_back(c(v));
   Table reduced = Table(xyn).reduce(no_references);
-  EXPECT_EQ(reduced.node_ids, (std::vector<NodeIndex>{2}));
+  EXPECT_EQ(reduced.node_ids, ids({2}));
   EXPECT_EQ(seconds(reduced), (std::vector<std::uint64_t>{1, 5, 2}));
 
   // Uncompilable everywhere stays uncompilable; one compilable position wins.
-  Table u{{0, 1},
+  Table u{ids({0, 1}),
           CostArray<Cost>::matrix(2, 2, {Cost::never(), Cost::never(), Cost::never(), c(4)})};
   Table ur = Table(u).reduce(no_references);
   EXPECT_FALSE(ur.array.cells[0].compilable);
@@ -126,30 +133,30 @@ TEST(CostTable, Reduce) {
 }
 
 TEST(CostTable, MergeDivideAndViews) {
-  Table xn{{0, 2}, matrix(2, 2, {1, 2, 3, 4})};
-  Table yn{{1, 2}, matrix(3, 2, {10, 20, 30, 40, 50, 60})};
+  Table xn{ids({0, 2}), matrix(2, 2, {1, 2, 3, 4})};
+  Table yn{ids({1, 2}), matrix(3, 2, {10, 20, 30, 40, 50, 60})};
   auto m = xn.merge(yn);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->table.node_ids, (std::vector<NodeIndex>{0, 1, 2}));
+  EXPECT_EQ(m->table.node_ids, ids({0, 1, 2}));
   EXPECT_TRUE(m->common_ids.empty());
   EXPECT_EQ(m->table.array.shape, (std::vector<std::size_t>{2, 3, 2}));
   // cell (x, y, n) = xn(x, n) + yn(y, n)
   EXPECT_EQ(m->table.array.cells[1 * 6 + 2 * 2 + 1], c(4 + 60));
 
   auto same = xn.merge(xn);
-  EXPECT_EQ(same->table.node_ids, (std::vector<NodeIndex>{0, 2}));
+  EXPECT_EQ(same->table.node_ids, ids({0, 2}));
   EXPECT_EQ(seconds(same->table), (std::vector<std::uint64_t>{2, 4, 6, 8}));
-  EXPECT_EQ(same->common_ids, (std::vector<NodeIndex>{0}));
-  EXPECT_THROW((void)xn.merge(Table::leaf(0, 2)), Panic);
+  EXPECT_EQ(same->common_ids, ids({0}));
+  EXPECT_THROW((void)xn.merge(Table::leaf(NodeIndex(0), 2)), Panic);
 
-  Table seven{{0}, CostArray<Cost>::filled({1}, Cost{true, 7, 9})};
+  Table seven{ids({0}), CostArray<Cost>::filled({1}, Cost{true, 7, 9})};
   EXPECT_EQ(seven.divide(2).array.cells[0], (Cost{true, 4, 5}));
 
   // Viewing [x, n] as [n, y, x] transposes and broadcasts.
-  auto view = xn.view_as({{2, 2}, {9, 4}, {0, 2}});
+  auto view = xn.view_as({{NodeIndex(2), 2}, {NodeIndex(9), 4}, {NodeIndex(0), 2}});
   EXPECT_EQ(view.shape, (std::vector<std::size_t>{2, 4, 2}));
   EXPECT_EQ(view.strides, (std::vector<std::size_t>{1, 0, 2}));
-  EXPECT_THROW(xn.view_as(std::vector<NodeIndex>{0}, std::vector<std::size_t>{}), Panic);
+  EXPECT_THROW(xn.view_as(ids({0}), std::vector<std::size_t>{}), Panic);
 }
 
 // ---- solve ----------------------------------------------------------------
@@ -158,7 +165,7 @@ Graph chain_graph(std::vector<std::size_t> choices, std::vector<CostArray<Cost>>
   Graph g;
   for (std::size_t i = 0; i < choices.size(); ++i) g.add_node(Node<Cost, int>::create(int(i)));
   for (std::size_t i = 0; i + 1 < choices.size(); ++i)
-    g.add_edge(i, i + 1, Edge<Cost, int>{matrices[i], int(i)});
+    g.add_edge(NodeIndex(i), NodeIndex(i + 1), Edge<Cost, int>{matrices[i], int(i)});
   return g;
 }
 
@@ -179,8 +186,8 @@ TEST(Solve, SingleEdge) {
     EXPECT_EQ(r->first, c(3));
     // Column minima are 3 (column 0) and 3 (column 1): the first is taken,
     // then the first row holding it.
-    EXPECT_EQ(r->second.at(0), 0u);
-    EXPECT_EQ(r->second.at(1), 1u);
+    EXPECT_EQ(r->second.at(NodeIndex(0)), 0u);
+    EXPECT_EQ(r->second.at(NodeIndex(1)), 1u);
   }
 }
 
@@ -188,14 +195,14 @@ TEST(Solve, ReversesEdgesToOneRoot) {
   // r1 = 0 and r2 = 2 both point at a = 1.
   Graph g;
   for (int i = 0; i < 3; ++i) g.add_node(Node<Cost, int>::create(i));
-  g.add_edge(0, 1, {matrix(2, 2, {1, 2, 3, 4}), 10});
-  EdgeIndex second = g.add_edge(2, 1, {matrix(2, 3, {1, 2, 3, 4, 5, 6}), 20});
+  g.add_edge(NodeIndex(0), NodeIndex(1), {matrix(2, 2, {1, 2, 3, 4}), 10});
+  EdgeIndex second = g.add_edge(NodeIndex(2), NodeIndex(1), {matrix(2, 3, {1, 2, 3, 4, 5, 6}), 20});
   auto r = solve(g, false);
   ASSERT_TRUE(r);
-  EXPECT_EQ(g.endpoints(second), (std::pair<NodeIndex, NodeIndex>{1, 2}));
+  EXPECT_EQ(g.endpoints(second), (std::pair{NodeIndex(1), NodeIndex(2)}));
   EXPECT_EQ(g.edge(second).user_data, 20);
   EXPECT_EQ(g.edge(second).transition_cost, matrix(3, 2, {1, 4, 2, 5, 3, 6}));
-  EXPECT_TRUE(g.incoming(2).size() == 1 && g.incoming(0).empty());
+  EXPECT_TRUE(g.incoming(NodeIndex(2)).size() == 1 && g.incoming(NodeIndex(0)).empty());
   EXPECT_EQ(r->first, c(2));
 }
 
@@ -203,10 +210,11 @@ Graph diamond() {
   // a=0 -> p=1, a -> q=2, p -> c=3, q -> c
   Graph g;
   for (int i = 0; i < 4; ++i) g.add_node(Node<Cost, int>::create(i));
-  g.add_edge(0, 1, {matrix(2, 2, {1, 5, 5, 1}), 0});
-  g.add_edge(0, 2, {matrix(2, 2, {2, 6, 6, 2}), 1});
-  g.add_edge(1, 3, {matrix(2, 2, {0, 9, 9, 0}), 2});
-  g.add_edge(2, 3, {matrix(2, 2, {9, 0, 0, 9}), 3});
+  auto n = [](std::uint32_t i) { return NodeIndex(i); };
+  g.add_edge(n(0), n(1), {matrix(2, 2, {1, 5, 5, 1}), 0});
+  g.add_edge(n(0), n(2), {matrix(2, 2, {2, 6, 6, 2}), 1});
+  g.add_edge(n(1), n(3), {matrix(2, 2, {0, 9, 9, 0}), 2});
+  g.add_edge(n(2), n(3), {matrix(2, 2, {9, 0, 0, 9}), 3});
   return g;
 }
 
@@ -214,9 +222,9 @@ TEST(Solve, DiamondExact) {
   Graph g = diamond();
   auto r = solve(g, false);
   ASSERT_TRUE(r);
-  EXPECT_EQ(g.node(0).cost_table.node_ids, (std::vector<NodeIndex>{3, 0}));
-  EXPECT_EQ(g.node(1).cost_table.node_ids, (std::vector<NodeIndex>{3, 1}));
-  for (NodeIndex n = 0; n < 4; ++n) EXPECT_EQ(g.node(n).num_references, 0u);
+  EXPECT_EQ(g.node(NodeIndex(0)).cost_table.node_ids, ids({3, 0}));
+  EXPECT_EQ(g.node(NodeIndex(1)).cost_table.node_ids, ids({3, 1}));
+  for (NodeIndex n : g.node_indices()) EXPECT_EQ(g.node(n).num_references, 0u);
   // p and q must disagree for c to be free: 1 + 6 + 0 + 0 at best.
   EXPECT_EQ(r->first, c(7));
 }
@@ -225,7 +233,7 @@ TEST(Solve, DiamondHeuristicHalvesSharedChild) {
   Graph g = diamond();
   auto r = solve(g, true);
   ASSERT_TRUE(r);
-  for (NodeIndex n = 0; n < 4; ++n) EXPECT_EQ(g.node(n).cost_table.node_ids.size(), 1u);
+  for (NodeIndex n : g.node_indices()) EXPECT_EQ(g.node(n).cost_table.node_ids.size(), 1u);
 }
 
 TEST(Solve, UncompilableCellsAreAvoided) {
@@ -262,7 +270,7 @@ TEST(Solve, DotText) {
   Graph g = chain_graph({2, 2}, {matrix(2, 2, {1, 2, 3, 4})});
   std::string out;
   write_dot(
-      g, out, [](NodeIndex n, const auto&) { return fmt::format("node \"{}\"", n); },
+      g, out, [](NodeIndex n, const auto&) { return fmt::format("node \"{}\"", n.value); },
       [](EdgeIndex, const auto&) { return std::string(); });
   EXPECT_EQ(out,
             "digraph {\n    0 [ label=\"node \\\"0\\\"\" shape=\"box\" ]\n"
@@ -286,16 +294,17 @@ Problem random_problem(std::mt19937_64& rng, std::size_t nodes, double density, 
   Problem p;
   std::uniform_int_distribution<std::size_t> k(1, 3);
   for (std::size_t i = 0; i < nodes; ++i) p.choices.push_back(k(rng));
-  std::vector<NodeIndex> order(nodes);
-  std::iota(order.begin(), order.end(), 0);
+  std::vector<NodeIndex> order;
+  for (std::size_t i = 0; i < nodes; ++i) order.push_back(NodeIndex(i));
   std::shuffle(order.begin(), order.end(), rng);
   std::uniform_real_distribution<double> unit(0, 1);
   std::uniform_int_distribution<std::uint64_t> cost(0, 9);
   auto arc = [&](NodeIndex s, NodeIndex t) {
     std::vector<Cost> cells;
-    for (std::size_t i = 0; i < p.choices[t] * p.choices[s]; ++i)
+    for (std::size_t i = 0; i < p.choices[t.index()] * p.choices[s.index()]; ++i)
       cells.push_back(unit(rng) < 0.05 ? Cost::never() : Cost{true, cost(rng), cost(rng)});
-    p.arcs.push_back({s, t, CostArray<Cost>::matrix(p.choices[t], p.choices[s], cells)});
+    p.arcs.push_back(
+        {s, t, CostArray<Cost>::matrix(p.choices[t.index()], p.choices[s.index()], cells)});
   };
   for (std::size_t j = 1; j < nodes; ++j) {
     if (tree) {
@@ -325,7 +334,8 @@ Problem random_problem(std::mt19937_64& rng, std::size_t nodes, double density, 
 
 Cost evaluate(const Problem& p, const std::vector<std::size_t>& choice) {
   Cost total = Cost::zero();
-  for (const auto& a : p.arcs) total += a.matrix.at2(choice[a.target], choice[a.source]);
+  for (const auto& a : p.arcs)
+    total += a.matrix.at2(choice[a.target.index()], choice[a.source.index()]);
   return total;
 }
 
@@ -352,7 +362,7 @@ Graph build(const Problem& p) {
 
 std::vector<std::size_t> chosen(const ChoiceMap& m, std::size_t n) {
   std::vector<std::size_t> out(n);
-  for (std::size_t i = 0; i < n; ++i) out[i] = m.at(i);
+  for (std::size_t i = 0; i < n; ++i) out[i] = m.at(NodeIndex(i));
   return out;
 }
 

@@ -12,7 +12,7 @@ namespace solve_detail {
 template <typename G>
 std::size_t count_sources(const G& g) {
   std::size_t n = 0;
-  for (NodeIndex v = 0; v < g.node_count(); ++v) n += g.incoming(v).empty();
+  for (NodeIndex v : g.node_indices()) n += g.incoming(v).empty();
   return n;
 }
 
@@ -21,28 +21,28 @@ std::size_t count_sources(const G& g) {
 // reachable from the chosen roots.
 template <typename G>
 void root_components(G& g) {
-  std::size_t count = g.node_count();
+  std::size_t count = g.node_bound();
   // Components of the undirected copy, each listed from its lowest node in
   // depth-first discovery order.
   std::vector<bool> seen(count, false);
   std::vector<NodeIndex> roots;
-  for (NodeIndex start = 0; start < count; ++start) {
-    if (seen[start]) continue;
+  for (NodeIndex start : g.node_indices()) {
+    if (seen[start.index()]) continue;
     std::optional<NodeIndex> root;
     std::vector<NodeIndex> stack{start};
     while (!stack.empty()) {
       NodeIndex v = stack.back();
       stack.pop_back();
-      if (seen[v]) continue;
-      seen[v] = true;
+      if (seen[v.index()]) continue;
+      seen[v.index()] = true;
       if (!root && g.incoming(v).empty()) root = v;
       std::vector<NodeIndex> next;
       for (EdgeIndex e : g.outgoing(v)) next.push_back(g.endpoints(e).second);
       for (EdgeIndex e : g.incoming(v)) next.push_back(g.endpoints(e).first);
       for (auto it = next.rbegin(); it != next.rend(); ++it)
-        if (!seen[*it]) stack.push_back(*it);
+        if (!seen[it->index()]) stack.push_back(*it);
     }
-    if (!root) panic("planner graph component of node {} has no root", start);
+    if (!root) panic("planner graph component of node {} has no root", start.value);
     roots.push_back(*root);
   }
 
@@ -53,14 +53,14 @@ void root_components(G& g) {
       while (!stack.empty()) {
         NodeIndex v = stack.back();
         stack.pop_back();
-        if (visited[v]) continue;
-        visited[v] = true;
+        if (visited[v.index()]) continue;
+        visited[v.index()] = true;
         for (EdgeIndex e : g.outgoing(v)) stack.push_back(g.endpoints(e).second);
       }
     }
     for (EdgeIndex e : g.edge_indices()) {
       auto [s, t] = g.endpoints(e);
-      if (visited[s] && visited[t]) continue;
+      if (visited[s.index()] && visited[t.index()]) continue;
       auto weight = g.remove_edge(e);
       weight.transition_cost = weight.transition_cost.transposed();
       EdgeIndex again = g.add_edge(t, s, std::move(weight));
@@ -72,26 +72,9 @@ void root_components(G& g) {
 // Sources before targets; ties in index order.
 template <typename G>
 std::vector<NodeIndex> topological_order(const G& g) {
-  std::size_t count = g.node_count();
-  std::vector<std::size_t> pending(count);
-  std::deque<NodeIndex> ready;
-  for (NodeIndex v = 0; v < count; ++v) {
-    pending[v] = g.incoming(v).size();
-    if (pending[v] == 0) ready.push_back(v);
-  }
-  std::vector<NodeIndex> order;
-  order.reserve(count);
-  while (!ready.empty()) {
-    NodeIndex v = ready.front();
-    ready.pop_front();
-    order.push_back(v);
-    for (EdgeIndex e : g.outgoing(v)) {
-      NodeIndex t = g.endpoints(e).second;
-      if (--pending[t] == 0) ready.push_back(t);
-    }
-  }
-  if (order.size() != count) panic("planner graph has a cycle");
-  return order;
+  auto order = g.topological_order();
+  if (!order) panic("planner graph has a cycle");
+  return std::move(*order);
 }
 
 template <typename G>
@@ -106,7 +89,7 @@ void correct(const G& g, CostTable<C>& running, NodeIndex x, bool add) {
   CostTable<C> t = CostTable<C>(g.node(x).cost_table).reduce(references_of(g));
   CostView<C> view = t.view_as(running.node_ids, running.array.shape);
   if (view.shape != running.array.shape) {
-    panic("the table of node {} does not fit the table it corrects", x);
+    panic("the table of node {} does not fit the table it corrects", x.value);
   }
   std::vector<std::size_t> own = running.array.strides();
   C* cells = running.array.cells.data();
@@ -176,7 +159,7 @@ Result<void> process(G& g, NodeIndex n, bool heuristic, const Limits& limits) {
   CostTable<C> table;
   if (out.empty()) {
     const auto& in = g.incoming(n);
-    if (in.empty()) panic("planner node {} has no edge", n);
+    if (in.empty()) panic("planner node {} has no edge", n.value);
     table = CostTable<C>::leaf(n, g.edge(in.front()).transition_cost.shape.at(0));
   } else {
     std::vector<NodeIndex> common_ids;
@@ -245,10 +228,10 @@ void read_back(const G& g, NodeIndex n, std::vector<std::optional<std::uint64_t>
   std::size_t base = 0;
   std::vector<std::size_t> open_axes;
   for (std::size_t i = 0; i < t.node_ids.size(); ++i) {
-    const auto& c = choice.at(t.node_ids[i]);
+    const auto& c = choice.at(t.node_ids[i].index());
     if (c) {
       if (*c >= t.array.shape[i])
-        panic("choice {} is outside the axis of node {}", *c, t.node_ids[i]);
+        panic("choice {} is outside the axis of node {}", *c, t.node_ids[i].value);
       base += static_cast<std::size_t>(*c) * strides[i];
     } else {
       open_axes.push_back(i);
@@ -265,24 +248,24 @@ void read_back(const G& g, NodeIndex n, std::vector<std::optional<std::uint64_t>
   detail::for_each_cell2(
       shape, sub_strides, sub_strides,
       [&](std::size_t o, std::size_t v, std::size_t) { sub[o] = t.array.cells[base + v]; });
-  if (!choice[n]) {
+  if (!choice[n.index()]) {
     if (open_axes.empty() || t.node_ids[open_axes.back()] != n) {
-      panic("node {} is not the last axis of its own table", n);
+      panic("node {} is not the last axis of its own table", n.value);
     }
     std::size_t k = shape.back();
     for (EdgeIndex e : g.incoming(n)) {
       NodeIndex p = g.endpoints(e).first;
-      if (!choice[p]) panic("parent {} of node {} has no choice", p, n);
+      if (!choice[p.index()]) panic("parent {} of node {} has no choice", p.value, n.value);
       const CostArray<C>& m = g.edge(e).transition_cost;
       if (m.ndim() != 2 || m.shape[0] != k)
-        panic("the matrix of edge {} does not fit node {}", e, n);
+        panic("the matrix of edge {} does not fit node {}", e.value, n.value);
       for (std::size_t o = 0; o < sub.size(); ++o)
-        sub[o] += m.at2(o % k, static_cast<std::size_t>(*choice[p]));
+        sub[o] += m.at2(o % k, static_cast<std::size_t>(*choice[p.index()]));
     }
   }
   std::size_t best = first_minimum<C>(sub);
   for (std::size_t i = open_axes.size(); i-- > 0;) {
-    choice[t.node_ids[open_axes[i]]] = best % shape[i];
+    choice[t.node_ids[open_axes[i]].index()] = best % shape[i];
     best /= shape[i];
   }
 }
@@ -293,11 +276,11 @@ template <PlannerCost C, typename N, typename E>
 Result<std::pair<C, ChoiceMap>> solve(PlannerGraph<C, N, E>& graph, bool use_heuristic,
                                       const Limits& limits) {
   using namespace solve_detail;
-  std::size_t count = graph.node_count();
-  if (count == 0) return std::pair<C, ChoiceMap>{C::zero(), {}};
+  if (graph.node_count() == 0) return std::pair<C, ChoiceMap>{C::zero(), {}};
+  std::vector<NodeIndex> nodes = graph.node_indices();
 
   root_components(graph);
-  for (NodeIndex v = 0; v < count; ++v) {
+  for (NodeIndex v : nodes) {
     graph.node(v).cost_table = CostTable<C>::placeholder();
     graph.node(v).num_references = 0;
   }
@@ -306,27 +289,27 @@ Result<std::pair<C, ChoiceMap>> solve(PlannerGraph<C, N, E>& graph, bool use_heu
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if (auto r = process<C>(graph, *it, use_heuristic, limits); !r) return fail(r.error());
   }
-  for (NodeIndex v = 0; v < count; ++v) {
+  for (NodeIndex v : nodes) {
     if (graph.node(v).num_references != 0) {
-      panic("node {} keeps {} references after the bottom-up pass", v,
+      panic("node {} keeps {} references after the bottom-up pass", v.value,
             graph.node(v).num_references);
     }
   }
 
-  std::vector<std::optional<std::uint64_t>> choice(count);
+  std::vector<std::optional<std::uint64_t>> choice(graph.node_bound());
   for (NodeIndex v : topological_order(graph)) read_back<C>(graph, v, choice);
 
   C total = C::zero();
-  for (NodeIndex v = 0; v < count; ++v) {
+  for (NodeIndex v : nodes) {
     if (!graph.incoming(v).empty()) continue;
     const auto& cells = graph.node(v).cost_table.array.cells;
     total = total + cells[first_minimum<C>(cells)];
   }
   ChoiceMap choices;
-  choices.reserve(count);
-  for (NodeIndex v = 0; v < count; ++v) {
-    if (!choice[v]) panic("node {} has no choice after the readback", v);
-    choices.emplace(v, *choice[v]);
+  choices.reserve(nodes.size());
+  for (NodeIndex v : nodes) {
+    if (!choice[v.index()]) panic("node {} has no choice after the readback", v.value);
+    choices.emplace(v, *choice[v.index()]);
   }
   return std::pair<C, ChoiceMap>{std::move(total), std::move(choices)};
 }
