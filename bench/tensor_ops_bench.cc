@@ -7,6 +7,7 @@
 #include "ir_common/tensor/pad.h"
 #include "ir_common/tensor/permute.h"
 #include "ir_common/tensor/slice.h"
+#include "ir_common/tensor/tensor.h"
 #include "memcpy_baseline.h"
 #include "utils/core/error.h"
 

@@ -10,6 +10,7 @@
 #include "ir_common/tensor/shape_helpers.h"
 #include "ir_common/tensor/slice.h"
 #include "ir_common/testing.h"
+#include "utils/algo/ndarray.h"
 
 namespace npu {
 namespace {

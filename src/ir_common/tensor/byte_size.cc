@@ -1,6 +1,7 @@
 #include "ir_common/tensor/byte_size.h"
 
 #include "config/global_config.h"
+#include "ir_common/tensor/tensor.h"
 #include "utils/core/checked.h"
 #include "utils/core/integer.h"
 

@@ -12,11 +12,8 @@
 
 #include <cstdint>
 
-#include "ir_common/element_type.h"
-#include "ir_common/shape/buffer_shape.h"
-#include "ir_common/shape/projection_shape.h"
-#include "ir_common/shape/tensor_shape.h"
-#include "ir_common/tensor/tensor.h"
+#include "ir_common/shape/shape_fwd.h"
+#include "ir_common/tensor/tensor_fwd.h"
 
 namespace npu {
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "ir_common/tensor/quantize.h"
+#include "ir_common/tensor/tensor.h"
 #include "numeric/float8.h"
 #include "numeric/half.h"
+#include "utils/algo/ndarray.h"
 
 namespace npu {
 namespace {

@@ -4,8 +4,7 @@
 //   change_element_type(t, ElementType::Int8{...});  // same real values
 //   widen_to_f32(t, ElementType::Float32{});          // 32-bit floats
 
-#include "ir_common/element_type.h"
-#include "ir_common/tensor/tensor.h"
+#include "ir_common/tensor/tensor_fwd.h"
 #include "utils/core/error.h"
 
 namespace npu {

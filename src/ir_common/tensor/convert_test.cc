@@ -11,6 +11,7 @@
 
 #include "ir_common/tensor/quantize.h"
 #include "ir_common/testing.h"
+#include "utils/algo/ndarray.h"
 #include "utils/core/text.h"
 
 namespace npu {

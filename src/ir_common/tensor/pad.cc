@@ -4,6 +4,7 @@
 #include "ir_common/tensor/scalar_dispatch.h"
 #include "ir_common/tensor/set_array.h"
 #include "ir_common/tensor/shape_helpers.h"
+#include "ir_common/tensor/tensor.h"
 #include "ir_common/tensor/typed_view.h"
 #include "utils/core/checked.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "ir_common/shape/buffer_shape.h"
-#include "ir_common/tensor/tensor.h"
+#include "ir_common/shape/shape_fwd.h"
+#include "ir_common/tensor/tensor_fwd.h"
 #include "utils/core/error.h"
 
 namespace npu {

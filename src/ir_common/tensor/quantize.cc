@@ -4,7 +4,9 @@
 
 #include "ir_common/tensor/quantize_array.h"
 #include "ir_common/tensor/set_array.h"
+#include "ir_common/tensor/tensor.h"
 #include "ir_common/tensor/typed_view.h"
+#include "utils/algo/ndarray.h"
 
 namespace npu {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "ir_common/tensor/tensor.h"
-#include "utils/algo/ndarray.h"
+#include "ir_common/tensor/tensor_fwd.h"
+#include "utils/algo/ndarray_fwd.h"
 #include "utils/core/error.h"
 
 namespace npu {

@@ -125,6 +125,8 @@ void append_broadcast_axis(Tensor& tensor, std::uint64_t size, AxisTag tag) {
   template NdArray<T> expand_diagonal_array<T>(NdView<T>, std::size_t, std::size_t,   \
                                                std::span<const std::uint64_t>, T);
 #include "ir_common/scalar_types.def"
+#include "ir_common/tensor/tensor.h"
+#include "utils/algo/ndarray.h"
 #undef NPU_SCALAR_TYPE
 
 }  // namespace npu

@@ -6,15 +6,13 @@
 #include <span>
 #include <utility>
 
-#include "ir_common/axis/axis_tag.h"
-#include "ir_common/tensor/tensor.h"
-#include "numeric/float8.h"
-#include "numeric/half.h"
-#include "numeric/int4.h"
-#include "utils/algo/ndarray.h"
+#include "ir_common/tensor/tensor_fwd.h"
+#include "utils/algo/ndarray_fwd.h"
 #include "utils/core/error.h"
 
 namespace npu {
+
+class AxisTag;
 
 // `count` copies of `array` laid one after the other along `axis` (a, b
 // repeated twice is a, b, a, b). Errors: "unsupported operation" for a count

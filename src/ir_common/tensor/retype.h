@@ -6,11 +6,13 @@
 
 #include <optional>
 
-#include "ir_common/shape/buffer_shape.h"
-#include "ir_common/tensor/tensor.h"
+#include "ir_common/shape/shape_fwd.h"
+#include "ir_common/tensor/tensor_fwd.h"
 #include "utils/core/error.h"
 
 namespace npu {
+
+struct TensorSource;
 
 // Gives the tensor `type` while keeping the width in bits of its tail
 // alignment: the alignment becomes alignment x old bits / new bits. A shape

@@ -120,6 +120,8 @@ std::uint64_t volume(const Tensor& tensor) {
   template Result<void> set_array<T>(Tensor&, NdView<T>); \
   template Result<void> set_array_with_shape<T>(Tensor&, TensorShape, NdView<T>);
 #include "ir_common/scalar_types.def"
+#include "ir_common/tensor/tensor.h"
+#include "utils/algo/ndarray.h"
 #undef NPU_SCALAR_TYPE
 
 }  // namespace npu

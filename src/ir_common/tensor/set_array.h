@@ -21,8 +21,8 @@
 //   - an array that cannot be broadcast to the layout's extents;
 //   - `Tensor::validate` of the result.
 
-#include "ir_common/tensor/tensor.h"
-#include "utils/algo/ndarray.h"
+#include "ir_common/tensor/tensor_fwd.h"
+#include "utils/algo/ndarray_fwd.h"
 #include "utils/core/error.h"
 
 namespace npu {

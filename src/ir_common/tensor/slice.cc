@@ -70,6 +70,8 @@ Result<void> slice(Tensor& tensor, std::span<const AxisRange> ranges) {
   template Result<void> slice_array<T>(Tensor&, std::span<const StridedRange>, TensorShape, \
                                        NdView<T>);
 #include "ir_common/scalar_types.def"
+#include "ir_common/tensor/tensor.h"
+#include "utils/algo/ndarray.h"
 #undef NPU_SCALAR_TYPE
 
 }  // namespace npu

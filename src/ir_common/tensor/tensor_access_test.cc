@@ -9,6 +9,7 @@
 #include "ir_common/tensor/set_array.h"
 #include "ir_common/tensor/typed_view.h"
 #include "ir_common/testing.h"
+#include "utils/algo/ndarray.h"
 #include "utils/core/text.h"
 
 namespace npu {
