@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 #include "utils/core/checked.h"
 #include "utils/core/text.h"
+#include "utils/core/traits.h"
 
 namespace npu {
 namespace {
@@ -17,7 +20,7 @@ constexpr std::int32_t kI32Min = std::numeric_limits<std::int32_t>::min();
 // How the quantization queries treat a kind.
 enum class Group { Float, Bool, Float64, Float8, Quantized, Raw };
 
-Group group_of(ElementKind kind) {
+constexpr Group group_of(ElementKind kind) {
   switch (kind) {
     case ElementKind::Float32:
     case ElementKind::Bfloat16:
@@ -30,9 +33,35 @@ Group group_of(ElementKind kind) {
     case ElementKind::Float8e4m3:
     case ElementKind::Float8e5m2:
       return Group::Float8;
-    default:
-      return info_of(kind).quantized ? Group::Quantized : Group::Raw;
+    case ElementKind::Uint8:
+    case ElementKind::Int8:
+    case ElementKind::Int32:
+    case ElementKind::Int4:
+    case ElementKind::Int4Decoded:
+    case ElementKind::DoubleInt4:
+    case ElementKind::Int16:
+      return Group::Quantized;
+    case ElementKind::RawInt4:
+    case ElementKind::RawInt8:
+    case ElementKind::RawUint8:
+    case ElementKind::RawInt16:
+    case ElementKind::RawInt32:
+    case ElementKind::RawInt64:
+      return Group::Raw;
   }
+  panic_missing();
+}
+
+#define NPU_ELEMENT_TYPE(V, pred, name, q, ...)                             \
+  static_assert((group_of(ElementKind::V) == Group::Quantized) == (q != 0), \
+                #V ": quantized in the table and in its group");
+#include "ir_common/element_types.def"
+#undef NPU_ELEMENT_TYPE
+
+// The quantized kinds other than the 32-bit accumulator type Int32: the ones
+// whose zero point may be set and that a softmax takes as input.
+bool narrow_quantized(ElementKind kind) {
+  return group_of(kind) == Group::Quantized && kind != ElementKind::Int32;
 }
 
 // Calls f(std::type_identity<code type>{}) for the code type of a quantized
@@ -40,7 +69,7 @@ Group group_of(ElementKind kind) {
 template <typename F>
 decltype(auto) with_code_type(ElementKind kind, F&& f) {
   switch (kind) {
-#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code)                  \
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code, ...)             \
   case ElementKind::V:                                                         \
     if constexpr (!std::is_void_v<code>) return f(std::type_identity<code>{}); \
     break;
@@ -113,20 +142,6 @@ Result<ElementType> from_min_max(ElementKind kind, double min, double max) {
 
 void assert_per_tensor(const ElementType& t) {
   if (!t.is_per_tensor_quantized()) panic("assertion failed: self.is_per_tensor_quantized()");
-}
-
-bool settable(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::Uint8:
-    case ElementKind::Int8:
-    case ElementKind::Int4:
-    case ElementKind::Int4Decoded:
-    case ElementKind::DoubleInt4:
-    case ElementKind::Int16:
-      return true;
-    default:
-      return false;
-  }
 }
 
 Result<void> check_scale(double scale) {
@@ -230,9 +245,13 @@ std::vector<double> ElementType::scales() const {
       panic("not yet implemented");
     case Group::Quantized:
       return per_parameter(*this, scale_of);
-    default:
+    case Group::Float:
+    case Group::Bool:
+    case Group::Float64:
+    case Group::Raw:
       return {scale()};
   }
+  panic_missing();
 }
 
 std::int32_t ElementType::zero_point() const {
@@ -317,17 +336,7 @@ std::pair<double, double> ElementType::value_range() const {
 }
 
 std::uint64_t ElementType::exp_sum_shift_bits(std::uint64_t count) const {
-  switch (kind()) {
-    case ElementKind::Uint8:
-    case ElementKind::Int8:
-    case ElementKind::Int4:
-    case ElementKind::Int4Decoded:
-    case ElementKind::DoubleInt4:
-    case ElementKind::Int16:
-      break;
-    default:
-      panic("Invalid element type({})", name());
-  }
+  if (!narrow_quantized(kind())) panic("Invalid element type({})", name());
   auto [min, max] = unwrap(min_max());
   double others = static_cast<double>(checked_sub<std::uint64_t>(count, 1));
   double bits = std::floor(8.0 - std::log2(1.0 / (std::exp(min - max) * others + 1.0)));
@@ -460,7 +469,7 @@ void ElementType::set_min_max(double min, double max) {
 
 Result<void> ElementType::set_zero_point(std::int32_t zero_point) {
   assert_per_tensor(*this);
-  if (!settable(kind())) panic_with(to_debug(*this));
+  if (!narrow_quantized(kind())) panic_with(to_debug(*this));
   QuantizationParameter& first = quantization_info()->quantization_parameters.front();
   double s = scale_of(kind(), first);
   if (auto ok = check_scale(s); !ok) return ok;
@@ -469,7 +478,7 @@ Result<void> ElementType::set_zero_point(std::int32_t zero_point) {
 }
 
 Result<void> ElementType::set_zero_point_and_scale(std::int32_t zero_point, double scale) {
-  if (settable(kind())) {
+  if (narrow_quantized(kind())) {
     assert_per_tensor(*this);
     if (auto ok = check_scale(scale); !ok) return ok;
     quantization_info()->quantization_parameters.front() =
@@ -495,11 +504,22 @@ Result<ElementType> ElementType::to_int32_type() const {
       return unit_scale_int32();
     case ElementKind::Float16:
     case ElementKind::Float64:
+    case ElementKind::RawInt4:
+    case ElementKind::RawInt8:
+    case ElementKind::RawUint8:
+    case ElementKind::RawInt16:
+    case ElementKind::RawInt32:
+    case ElementKind::RawInt64:
       panic("not yet implemented");
-    default:
+    case ElementKind::Uint8:
+    case ElementKind::Int8:
+    case ElementKind::Int32:
+    case ElementKind::Int4:
+    case ElementKind::Int4Decoded:
+    case ElementKind::DoubleInt4:
+    case ElementKind::Int16:
       break;
   }
-  if (!is_quantized()) panic("not yet implemented");
   QuantizationInfo info{{}, quantization_info()->axes};
   for (double s : scales()) {
     auto parameter = QuantizationParameter::from_scale_zero_point<std::int32_t>(s, 0);
@@ -544,51 +564,56 @@ Result<ElementType> ElementType::bias_type(const ElementType& input, const Eleme
 
 namespace {
 
+// Whether T is one of the host scalar types of scalar_types.def.
+template <typename T>
+constexpr bool is_scalar_type() {
+  return false
+#define NPU_SCALAR_TYPE(S, name) || std::is_same_v<T, S>
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+      ;
+}
+
+// The columns of each kind agree with each other and with scalar_types.def,
+// and the variant's alternatives follow the kinds in order (which `kind()`
+// relies on).
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code, host, viewed, also)                \
+  static_assert((q != 0) == !std::is_void_v<code>, #V ": quantized exactly when it has a code"); \
+  static_assert(is_scalar_type<host>(), #V ": the host type is no scalar type");                 \
+  static_assert(std::is_void_v<also> || is_scalar_type<also>(),                                  \
+                #V ": the second viewed type is no scalar type");                                \
+  static_assert(traits::variant_index<ElementType::Variant, ElementType::V> ==                   \
+                    static_cast<std::size_t>(ElementKind::V),                                    \
+                #V ": the variant index is not the kind");
+#include "ir_common/element_types.def"
+#undef NPU_ELEMENT_TYPE
+static_assert(std::variant_size_v<ElementType::Variant> == kElementKindCount);
+
+static_assert(kElementKindCount <= 32, "the kinds are bits of a 32-bit mask");
 constexpr std::uint32_t bit(ElementKind kind) {
   return std::uint32_t{1} << static_cast<unsigned>(kind);
 }
 
+// The kinds whose data the typed views show as T, one bit each: the viewed
+// kinds whose host type is T and the kinds also viewed as T.
 template <typename T>
-constexpr std::uint32_t kRepresentable = 0;
-template <>
-constexpr std::uint32_t kRepresentable<std::int8_t> = bit(ElementKind::Int8) |
-                                                      bit(ElementKind::Int4Decoded) |
-                                                      bit(ElementKind::RawInt8);
-template <>
-constexpr std::uint32_t kRepresentable<std::int16_t> = bit(ElementKind::Int16) |
-                                                       bit(ElementKind::RawInt16);
-template <>
-constexpr std::uint32_t kRepresentable<std::int32_t> = bit(ElementKind::Int32) |
-                                                       bit(ElementKind::RawInt32);
-template <>
-constexpr std::uint32_t kRepresentable<std::int64_t> = bit(ElementKind::RawInt64);
-template <>
-constexpr std::uint32_t kRepresentable<std::uint8_t> = bit(ElementKind::Uint8) |
-                                                       bit(ElementKind::RawUint8);
-template <>
-constexpr std::uint32_t kRepresentable<bool> = bit(ElementKind::Bool);
-template <>
-constexpr std::uint32_t kRepresentable<float> = bit(ElementKind::Float32);
-template <>
-constexpr std::uint32_t kRepresentable<double> = bit(ElementKind::Float64);
-template <>
-constexpr std::uint32_t kRepresentable<f16> = bit(ElementKind::Float16);
-template <>
-constexpr std::uint32_t kRepresentable<bf16> = bit(ElementKind::Bfloat16);
-template <>
-constexpr std::uint32_t kRepresentable<i4> = bit(ElementKind::Int4Decoded);
-template <>
-constexpr std::uint32_t kRepresentable<di4> = bit(ElementKind::DoubleInt4);
-template <>
-constexpr std::uint32_t kRepresentable<f8_e4> = bit(ElementKind::Float8e4m3);
-template <>
-constexpr std::uint32_t kRepresentable<f8_e5> = bit(ElementKind::Float8e5m2);
+constexpr std::uint32_t representable_kinds() {
+  std::uint32_t kinds = 0;
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code, host, viewed, also) \
+  if ((viewed != 0 && std::is_same_v<T, host>) || std::is_same_v<T, also>) {      \
+    kinds |= bit(ElementKind::V);                                                 \
+  }
+#include "ir_common/element_types.def"
+#undef NPU_ELEMENT_TYPE
+  return kinds;
+}
 
 }  // namespace
 
 template <typename T>
 bool ElementType::is_representable() const {
-  return (kRepresentable<T> & bit(kind())) != 0;
+  constexpr std::uint32_t kinds = representable_kinds<T>();
+  return (kinds & bit(kind())) != 0;
 }
 
 #define NPU_SCALAR_TYPE(T, name)                          \

@@ -3,9 +3,11 @@
 //
 // The 20 types are listed once, in element_types.def; the enum `ElementKind`,
 // the variant alternatives of `ElementType`, the printed names, the stored
-// index, the byte and bit widths and the per-kind predicates all derive from
-// that list. Seven types are quantized: their alternative holds the
-// `QuantizationInfo` in the field `quantization_info`.
+// index, the byte and bit widths, the per-kind predicates, the host scalar
+// type of each kind (tensor/scalar_dispatch.h) and the typed-view rule
+// (`is_representable`) all derive from that list. Seven types are quantized:
+// their alternative holds the `QuantizationInfo` in the field
+// `quantization_info`.
 //
 //   ElementType f = ElementType::Float32{};
 //   ElementType q = ElementType::Uint8{QuantizationInfo{{{-1, 1}}, {}}};
@@ -53,7 +55,7 @@ struct ElementKindInfo {
 };
 
 inline constexpr std::array kElementKinds = {
-#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code) \
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, ...) \
   ElementKindInfo{#V, name, q != 0, bytes, bits},
 #include "ir_common/element_types.def"
 #undef NPU_ELEMENT_TYPE
@@ -103,7 +105,7 @@ class ElementType {
     QuantizationInfo quantization_info; \
     NPU_RECORD(V, quantization_info)    \
   };
-#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code) NPU_ELEMENT_TYPE_RECORD_##q(V)
+#define NPU_ELEMENT_TYPE(V, pred, name, q, ...) NPU_ELEMENT_TYPE_RECORD_##q(V)
 #include "ir_common/element_types.def"
 #undef NPU_ELEMENT_TYPE
 #undef NPU_ELEMENT_TYPE_RECORD_0
@@ -129,6 +131,8 @@ class ElementType {
   // the others.
   static ElementType of(ElementKind kind, QuantizationInfo info = {});
 
+  // The alternatives of `Variant` follow the kinds in order (element_type.cc
+  // checks the index of every alternative), so the index is the kind.
   ElementKind kind() const {
     return static_cast<ElementKind>(value.index());
   }
@@ -149,9 +153,10 @@ class ElementType {
 #undef NPU_ELEMENT_TYPE
 
   // Whether the data of this type may be viewed as values of the host scalar
-  // type T (one of scalar_types.def); it looks at the kind only. Int8 data is
-  // int8_t, Int4Decoded is int8_t or i4, the raw types are the plain integer
-  // of their width; packed Int4 and RawInt4 data is no scalar type.
+  // type T (one of scalar_types.def); it looks at the kind only. The columns
+  // host type, viewed and also viewed as of element_types.def give the rule:
+  // packed Int4 and RawInt4 data is no scalar type, Int4Decoded is i4 or
+  // int8_t, every other type its host type.
   template <typename T>
   bool is_representable() const;
 
