@@ -399,13 +399,10 @@ T ElementType::zero_point_as(bool lowest) const {
   return zero_point_as<T>();
 }
 
-template std::uint8_t ElementType::zero_point_as<std::uint8_t>() const;
-template std::int8_t ElementType::zero_point_as<std::int8_t>() const;
-template i4 ElementType::zero_point_as<i4>() const;
-template di4 ElementType::zero_point_as<di4>() const;
-template std::int16_t ElementType::zero_point_as<std::int16_t>() const;
-template std::int32_t ElementType::zero_point_as<std::int32_t>() const;
-template std::int64_t ElementType::zero_point_as<std::int64_t>() const;
+#define NPU_SCALAR_TYPE(T, name)
+#define NPU_INTEGER_SCALAR_TYPE(T, name) template T ElementType::zero_point_as<T>() const;
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
 template std::int32_t ElementType::zero_point_as<std::int32_t>(bool) const;
 template std::int64_t ElementType::zero_point_as<std::int64_t>(bool) const;
 
@@ -564,11 +561,21 @@ Result<ElementType> ElementType::bias_type(const ElementType& input, const Eleme
 
 namespace {
 
-// Whether T is one of the host scalar types of scalar_types.def.
+// Whether T is one of the host scalar types of scalar_types.def, and one of
+// its code types.
 template <typename T>
 constexpr bool is_scalar_type() {
   return false
 #define NPU_SCALAR_TYPE(S, name) || std::is_same_v<T, S>
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+      ;
+}
+template <typename T>
+constexpr bool is_code_type() {
+  return false
+#define NPU_SCALAR_TYPE(S, name)
+#define NPU_CODE_SCALAR_TYPE(S, name) || std::is_same_v<T, S>
 #include "ir_common/scalar_types.def"
 #undef NPU_SCALAR_TYPE
       ;
@@ -579,6 +586,7 @@ constexpr bool is_scalar_type() {
 // relies on).
 #define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code, host, viewed, also)                \
   static_assert((q != 0) == !std::is_void_v<code>, #V ": quantized exactly when it has a code"); \
+  static_assert(std::is_void_v<code> || is_code_type<code>(), #V ": the code type is no code");  \
   static_assert(is_scalar_type<host>(), #V ": the host type is no scalar type");                 \
   static_assert(std::is_void_v<also> || is_scalar_type<also>(),                                  \
                 #V ": the second viewed type is no scalar type");                                \

@@ -215,9 +215,10 @@ class ElementType {
                                                                bool broadcast) const&;
   void parameter_view(std::span<const std::uint64_t>, bool) const&& = delete;
 
-  // The first zero point as T, for padding quantized data: uint8_t, int8_t
-  // and int16_t must fit (else a stop), i4 and di4 are clamped to -8..7 (di4
-  // in both halves), int32_t and int64_t take it as it is.
+  // The first zero point as T (an integer type of scalar_types.def), for
+  // padding quantized data: uint8_t, int8_t and int16_t must fit (else a
+  // stop), i4 and di4 are clamped to -8..7 (di4 in both halves), int32_t and
+  // int64_t take it as it is.
   template <typename T>
   T zero_point_as() const;
   // For int32_t and int64_t: T's smallest value when `lowest` is set.
