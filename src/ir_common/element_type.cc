@@ -106,15 +106,13 @@ const QuantizationParameter& single_parameter(const QuantizationInfo& info) {
   return info.quantization_parameters.front();
 }
 
-template <QuantCode T>
 Result<ElementType> per_tensor(ElementKind kind, std::int32_t zero_point, double scale) {
   if (scale == 0) return fail("scale({}) should not be zero", disp(scale));
-  auto parameter = QuantizationParameter::from_scale_zero_point<T>(scale, zero_point);
+  auto parameter = parameter_from_scale_zero_point(kind, scale, zero_point);
   if (!parameter) return fail(std::move(parameter.error()));
   return ElementType::of(kind, QuantizationInfo{{*parameter}, {}});
 }
 
-template <QuantCode T>
 Result<ElementType> per_axis(ElementKind kind, std::vector<double> scales, AxisIndex axis) {
   if (std::any_of(scales.begin(), scales.end(), [](double s) { return s == 0; })) {
     return fail("scales({}) should not be zero", dbg(scales));
@@ -122,7 +120,7 @@ Result<ElementType> per_axis(ElementKind kind, std::vector<double> scales, AxisI
   QuantizationInfo info{{}, {axis}};
   info.quantization_parameters.reserve(scales.size());
   for (double s : scales) {
-    auto parameter = QuantizationParameter::from_scale_zero_point<T>(s, 0);
+    auto parameter = parameter_from_scale_zero_point(kind, s, 0);
     if (!parameter) return fail(std::move(parameter.error()));
     info.quantization_parameters.push_back(*parameter);
   }
@@ -149,15 +147,15 @@ Result<void> check_scale(double scale) {
   return {};
 }
 
-QuantizationParameter from_scale_zero_point_of(ElementKind kind, double scale,
-                                               std::int32_t zero_point) {
+}  // namespace
+
+Result<QuantizationParameter> parameter_from_scale_zero_point(ElementKind kind, double scale,
+                                                              std::int32_t zero_point) {
   return with_code_type(kind, [&](auto code) {
     using T = typename decltype(code)::type;
-    return unwrap(QuantizationParameter::from_scale_zero_point<T>(scale, zero_point));
+    return QuantizationParameter::from_scale_zero_point<T>(scale, zero_point);
   });
 }
-
-}  // namespace
 
 void panic_not_quantized(const ElementType& t) {
   panic("internal error: entered unreachable code: {} is not quantized type", t.name());
@@ -407,29 +405,29 @@ template std::int32_t ElementType::zero_point_as<std::int32_t>(bool) const;
 template std::int64_t ElementType::zero_point_as<std::int64_t>(bool) const;
 
 Result<ElementType> ElementType::new_uint8(std::int32_t zero_point, double scale) {
-  return per_tensor<std::uint8_t>(ElementKind::Uint8, zero_point, scale);
+  return per_tensor(ElementKind::Uint8, zero_point, scale);
 }
 Result<ElementType> ElementType::new_int8(std::int32_t zero_point, double scale) {
-  return per_tensor<std::int8_t>(ElementKind::Int8, zero_point, scale);
+  return per_tensor(ElementKind::Int8, zero_point, scale);
 }
 Result<ElementType> ElementType::new_int4(std::int32_t zero_point, double scale) {
-  return per_tensor<i4>(ElementKind::Int4, zero_point, scale);
+  return per_tensor(ElementKind::Int4, zero_point, scale);
 }
 Result<ElementType> ElementType::new_int4_decoded(std::int32_t zero_point, double scale) {
-  return per_tensor<i4>(ElementKind::Int4Decoded, zero_point, scale);
+  return per_tensor(ElementKind::Int4Decoded, zero_point, scale);
 }
 Result<ElementType> ElementType::new_double_int4(std::int32_t zero_point, double scale) {
-  return per_tensor<i4>(ElementKind::DoubleInt4, zero_point, scale);
+  return per_tensor(ElementKind::DoubleInt4, zero_point, scale);
 }
 Result<ElementType> ElementType::new_int32(double scale) {
-  return per_tensor<std::int32_t>(ElementKind::Int32, 0, scale);
+  return per_tensor(ElementKind::Int32, 0, scale);
 }
 
 Result<ElementType> ElementType::new_int8_per_axis(std::vector<double> scales, AxisIndex axis) {
-  return per_axis<std::int8_t>(ElementKind::Int8, std::move(scales), axis);
+  return per_axis(ElementKind::Int8, std::move(scales), axis);
 }
 Result<ElementType> ElementType::new_int32_per_axis(std::vector<double> scales, AxisIndex axis) {
-  return per_axis<std::int32_t>(ElementKind::Int32, std::move(scales), axis);
+  return per_axis(ElementKind::Int32, std::move(scales), axis);
 }
 
 Result<ElementType> ElementType::new_uint8_from_min_max(double min, double max) {
@@ -470,7 +468,7 @@ Result<void> ElementType::set_zero_point(std::int32_t zero_point) {
   QuantizationParameter& first = quantization_info()->quantization_parameters.front();
   double s = scale_of(kind(), first);
   if (auto ok = check_scale(s); !ok) return ok;
-  first = from_scale_zero_point_of(kind(), s, zero_point);
+  first = unwrap(parameter_from_scale_zero_point(kind(), s, zero_point));
   return {};
 }
 
@@ -479,7 +477,7 @@ Result<void> ElementType::set_zero_point_and_scale(std::int32_t zero_point, doub
     assert_per_tensor(*this);
     if (auto ok = check_scale(scale); !ok) return ok;
     quantization_info()->quantization_parameters.front() =
-        from_scale_zero_point_of(kind(), scale, zero_point);
+        unwrap(parameter_from_scale_zero_point(kind(), scale, zero_point));
     return {};
   }
   if (is_float32() || is_bfloat16()) {
@@ -519,7 +517,7 @@ Result<ElementType> ElementType::to_int32_type() const {
   }
   QuantizationInfo info{{}, quantization_info()->axes};
   for (double s : scales()) {
-    auto parameter = QuantizationParameter::from_scale_zero_point<std::int32_t>(s, 0);
+    auto parameter = parameter_from_scale_zero_point(ElementKind::Int32, s, 0);
     if (!parameter) return fail(std::move(parameter.error()));
     info.quantization_parameters.push_back(*parameter);
   }

@@ -301,6 +301,12 @@ class ElementType {
       std::int32_t data_type, std::vector<std::pair<double, std::int32_t>> parameters);
 };
 
+// QuantizationParameter::from_scale_zero_point over the code type of the
+// quantized kind `kind` (the code column of element_types.def); the kinds
+// that are not quantized stop.
+Result<QuantizationParameter> parameter_from_scale_zero_point(ElementKind kind, double scale,
+                                                              std::int32_t zero_point);
+
 // The name of a host scalar type in messages ("i8", "f32",
 // "npu_alu::types::i4", ...).
 template <typename T>
