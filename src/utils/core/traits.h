@@ -2,7 +2,6 @@
 // Type traits shared by the generic text, hash and stored-form writers, and
 // the position of a type among the alternatives of a variant.
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -66,10 +65,10 @@ namespace detail {
 // The position of T in Ts, or sizeof...(Ts) when T is not there exactly once.
 template <typename T, typename... Ts>
 consteval std::size_t index_in_pack() {
-  constexpr std::array<bool, sizeof...(Ts)> matches = {std::is_same_v<T, Ts>...};
+  constexpr bool matches[] = {std::is_same_v<T, Ts>..., false};
   std::size_t found = sizeof...(Ts);
   std::size_t count = 0;
-  for (std::size_t i = 0; i < matches.size(); ++i) {
+  for (std::size_t i = 0; i < sizeof...(Ts); ++i) {
     if (matches[i]) {
       found = i;
       ++count;
@@ -89,10 +88,11 @@ struct variant_index_of<std::variant<Ts...>, T> {
 // The index of the alternative T of the variant V (what `V::index()` answers
 // when V holds a T), so that code testing the index says which alternative it
 // means and follows when the alternatives are reordered. T must be exactly one
-// of V's alternatives.
+// of V's alternatives; V may be a const or reference type.
 //
 //   switch (v.index()) { case variant_index<decltype(v), Foo>: ... }
 template <typename V, typename T>
-inline constexpr std::size_t variant_index = detail::variant_index_of<V, T>::value;
+inline constexpr std::size_t variant_index =
+    detail::variant_index_of<std::remove_cvref_t<V>, T>::value;
 
 }  // namespace npu::traits
