@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 #include "utils/core/checked.h"
 #include "utils/core/text.h"
+#include "utils/core/traits.h"
 
 namespace npu {
 namespace {
@@ -17,7 +20,7 @@ constexpr std::int32_t kI32Min = std::numeric_limits<std::int32_t>::min();
 // How the quantization queries treat a kind.
 enum class Group { Float, Bool, Float64, Float8, Quantized, Raw };
 
-Group group_of(ElementKind kind) {
+constexpr Group group_of(ElementKind kind) {
   switch (kind) {
     case ElementKind::Float32:
     case ElementKind::Bfloat16:
@@ -30,9 +33,35 @@ Group group_of(ElementKind kind) {
     case ElementKind::Float8e4m3:
     case ElementKind::Float8e5m2:
       return Group::Float8;
-    default:
-      return info_of(kind).quantized ? Group::Quantized : Group::Raw;
+    case ElementKind::Uint8:
+    case ElementKind::Int8:
+    case ElementKind::Int32:
+    case ElementKind::Int4:
+    case ElementKind::Int4Decoded:
+    case ElementKind::DoubleInt4:
+    case ElementKind::Int16:
+      return Group::Quantized;
+    case ElementKind::RawInt4:
+    case ElementKind::RawInt8:
+    case ElementKind::RawUint8:
+    case ElementKind::RawInt16:
+    case ElementKind::RawInt32:
+    case ElementKind::RawInt64:
+      return Group::Raw;
   }
+  panic_missing();
+}
+
+#define NPU_ELEMENT_TYPE(V, pred, name, q, ...)                             \
+  static_assert((group_of(ElementKind::V) == Group::Quantized) == (q != 0), \
+                #V ": quantized in the table and in its group");
+#include "ir_common/element_types.def"
+#undef NPU_ELEMENT_TYPE
+
+// The quantized kinds other than the 32-bit accumulator type Int32: the ones
+// whose zero point may be set and that a softmax takes as input.
+bool narrow_quantized(ElementKind kind) {
+  return group_of(kind) == Group::Quantized && kind != ElementKind::Int32;
 }
 
 // Calls f(std::type_identity<code type>{}) for the code type of a quantized
@@ -40,7 +69,7 @@ Group group_of(ElementKind kind) {
 template <typename F>
 decltype(auto) with_code_type(ElementKind kind, F&& f) {
   switch (kind) {
-#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code)                  \
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code, ...)             \
   case ElementKind::V:                                                         \
     if constexpr (!std::is_void_v<code>) return f(std::type_identity<code>{}); \
     break;
@@ -77,15 +106,13 @@ const QuantizationParameter& single_parameter(const QuantizationInfo& info) {
   return info.quantization_parameters.front();
 }
 
-template <QuantCode T>
 Result<ElementType> per_tensor(ElementKind kind, std::int32_t zero_point, double scale) {
   if (scale == 0) return fail("scale({}) should not be zero", disp(scale));
-  auto parameter = QuantizationParameter::from_scale_zero_point<T>(scale, zero_point);
+  auto parameter = parameter_from_scale_zero_point(kind, scale, zero_point);
   if (!parameter) return fail(std::move(parameter.error()));
   return ElementType::of(kind, QuantizationInfo{{*parameter}, {}});
 }
 
-template <QuantCode T>
 Result<ElementType> per_axis(ElementKind kind, std::vector<double> scales, AxisIndex axis) {
   if (std::any_of(scales.begin(), scales.end(), [](double s) { return s == 0; })) {
     return fail("scales({}) should not be zero", dbg(scales));
@@ -93,7 +120,7 @@ Result<ElementType> per_axis(ElementKind kind, std::vector<double> scales, AxisI
   QuantizationInfo info{{}, {axis}};
   info.quantization_parameters.reserve(scales.size());
   for (double s : scales) {
-    auto parameter = QuantizationParameter::from_scale_zero_point<T>(s, 0);
+    auto parameter = parameter_from_scale_zero_point(kind, s, 0);
     if (!parameter) return fail(std::move(parameter.error()));
     info.quantization_parameters.push_back(*parameter);
   }
@@ -115,34 +142,20 @@ void assert_per_tensor(const ElementType& t) {
   if (!t.is_per_tensor_quantized()) panic("assertion failed: self.is_per_tensor_quantized()");
 }
 
-bool settable(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::Uint8:
-    case ElementKind::Int8:
-    case ElementKind::Int4:
-    case ElementKind::Int4Decoded:
-    case ElementKind::DoubleInt4:
-    case ElementKind::Int16:
-      return true;
-    default:
-      return false;
-  }
-}
-
 Result<void> check_scale(double scale) {
   if (!(std::fabs(scale) < kInf) || scale == 0) return fail("abnormal scale: {}", disp(scale));
   return {};
 }
 
-QuantizationParameter from_scale_zero_point_of(ElementKind kind, double scale,
-                                               std::int32_t zero_point) {
+}  // namespace
+
+Result<QuantizationParameter> parameter_from_scale_zero_point(ElementKind kind, double scale,
+                                                              std::int32_t zero_point) {
   return with_code_type(kind, [&](auto code) {
     using T = typename decltype(code)::type;
-    return unwrap(QuantizationParameter::from_scale_zero_point<T>(scale, zero_point));
+    return QuantizationParameter::from_scale_zero_point<T>(scale, zero_point);
   });
 }
-
-}  // namespace
 
 void panic_not_quantized(const ElementType& t) {
   panic("internal error: entered unreachable code: {} is not quantized type", t.name());
@@ -230,9 +243,13 @@ std::vector<double> ElementType::scales() const {
       panic("not yet implemented");
     case Group::Quantized:
       return per_parameter(*this, scale_of);
-    default:
+    case Group::Float:
+    case Group::Bool:
+    case Group::Float64:
+    case Group::Raw:
       return {scale()};
   }
+  panic_missing();
 }
 
 std::int32_t ElementType::zero_point() const {
@@ -317,17 +334,7 @@ std::pair<double, double> ElementType::value_range() const {
 }
 
 std::uint64_t ElementType::exp_sum_shift_bits(std::uint64_t count) const {
-  switch (kind()) {
-    case ElementKind::Uint8:
-    case ElementKind::Int8:
-    case ElementKind::Int4:
-    case ElementKind::Int4Decoded:
-    case ElementKind::DoubleInt4:
-    case ElementKind::Int16:
-      break;
-    default:
-      panic("Invalid element type({})", name());
-  }
+  if (!narrow_quantized(kind())) panic("Invalid element type({})", name());
   auto [min, max] = unwrap(min_max());
   double others = static_cast<double>(checked_sub<std::uint64_t>(count, 1));
   double bits = std::floor(8.0 - std::log2(1.0 / (std::exp(min - max) * others + 1.0)));
@@ -390,40 +397,37 @@ T ElementType::zero_point_as(bool lowest) const {
   return zero_point_as<T>();
 }
 
-template std::uint8_t ElementType::zero_point_as<std::uint8_t>() const;
-template std::int8_t ElementType::zero_point_as<std::int8_t>() const;
-template i4 ElementType::zero_point_as<i4>() const;
-template di4 ElementType::zero_point_as<di4>() const;
-template std::int16_t ElementType::zero_point_as<std::int16_t>() const;
-template std::int32_t ElementType::zero_point_as<std::int32_t>() const;
-template std::int64_t ElementType::zero_point_as<std::int64_t>() const;
+#define NPU_SCALAR_TYPE(T, name)
+#define NPU_INTEGER_SCALAR_TYPE(T, name) template T ElementType::zero_point_as<T>() const;
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
 template std::int32_t ElementType::zero_point_as<std::int32_t>(bool) const;
 template std::int64_t ElementType::zero_point_as<std::int64_t>(bool) const;
 
 Result<ElementType> ElementType::new_uint8(std::int32_t zero_point, double scale) {
-  return per_tensor<std::uint8_t>(ElementKind::Uint8, zero_point, scale);
+  return per_tensor(ElementKind::Uint8, zero_point, scale);
 }
 Result<ElementType> ElementType::new_int8(std::int32_t zero_point, double scale) {
-  return per_tensor<std::int8_t>(ElementKind::Int8, zero_point, scale);
+  return per_tensor(ElementKind::Int8, zero_point, scale);
 }
 Result<ElementType> ElementType::new_int4(std::int32_t zero_point, double scale) {
-  return per_tensor<i4>(ElementKind::Int4, zero_point, scale);
+  return per_tensor(ElementKind::Int4, zero_point, scale);
 }
 Result<ElementType> ElementType::new_int4_decoded(std::int32_t zero_point, double scale) {
-  return per_tensor<i4>(ElementKind::Int4Decoded, zero_point, scale);
+  return per_tensor(ElementKind::Int4Decoded, zero_point, scale);
 }
 Result<ElementType> ElementType::new_double_int4(std::int32_t zero_point, double scale) {
-  return per_tensor<i4>(ElementKind::DoubleInt4, zero_point, scale);
+  return per_tensor(ElementKind::DoubleInt4, zero_point, scale);
 }
 Result<ElementType> ElementType::new_int32(double scale) {
-  return per_tensor<std::int32_t>(ElementKind::Int32, 0, scale);
+  return per_tensor(ElementKind::Int32, 0, scale);
 }
 
 Result<ElementType> ElementType::new_int8_per_axis(std::vector<double> scales, AxisIndex axis) {
-  return per_axis<std::int8_t>(ElementKind::Int8, std::move(scales), axis);
+  return per_axis(ElementKind::Int8, std::move(scales), axis);
 }
 Result<ElementType> ElementType::new_int32_per_axis(std::vector<double> scales, AxisIndex axis) {
-  return per_axis<std::int32_t>(ElementKind::Int32, std::move(scales), axis);
+  return per_axis(ElementKind::Int32, std::move(scales), axis);
 }
 
 Result<ElementType> ElementType::new_uint8_from_min_max(double min, double max) {
@@ -460,20 +464,20 @@ void ElementType::set_min_max(double min, double max) {
 
 Result<void> ElementType::set_zero_point(std::int32_t zero_point) {
   assert_per_tensor(*this);
-  if (!settable(kind())) panic_with(to_debug(*this));
+  if (!narrow_quantized(kind())) panic_with(to_debug(*this));
   QuantizationParameter& first = quantization_info()->quantization_parameters.front();
   double s = scale_of(kind(), first);
   if (auto ok = check_scale(s); !ok) return ok;
-  first = from_scale_zero_point_of(kind(), s, zero_point);
+  first = unwrap(parameter_from_scale_zero_point(kind(), s, zero_point));
   return {};
 }
 
 Result<void> ElementType::set_zero_point_and_scale(std::int32_t zero_point, double scale) {
-  if (settable(kind())) {
+  if (narrow_quantized(kind())) {
     assert_per_tensor(*this);
     if (auto ok = check_scale(scale); !ok) return ok;
     quantization_info()->quantization_parameters.front() =
-        from_scale_zero_point_of(kind(), scale, zero_point);
+        unwrap(parameter_from_scale_zero_point(kind(), scale, zero_point));
     return {};
   }
   if (is_float32() || is_bfloat16()) {
@@ -495,14 +499,25 @@ Result<ElementType> ElementType::to_int32_type() const {
       return unit_scale_int32();
     case ElementKind::Float16:
     case ElementKind::Float64:
+    case ElementKind::RawInt4:
+    case ElementKind::RawInt8:
+    case ElementKind::RawUint8:
+    case ElementKind::RawInt16:
+    case ElementKind::RawInt32:
+    case ElementKind::RawInt64:
       panic("not yet implemented");
-    default:
+    case ElementKind::Uint8:
+    case ElementKind::Int8:
+    case ElementKind::Int32:
+    case ElementKind::Int4:
+    case ElementKind::Int4Decoded:
+    case ElementKind::DoubleInt4:
+    case ElementKind::Int16:
       break;
   }
-  if (!is_quantized()) panic("not yet implemented");
   QuantizationInfo info{{}, quantization_info()->axes};
   for (double s : scales()) {
-    auto parameter = QuantizationParameter::from_scale_zero_point<std::int32_t>(s, 0);
+    auto parameter = parameter_from_scale_zero_point(ElementKind::Int32, s, 0);
     if (!parameter) return fail(std::move(parameter.error()));
     info.quantization_parameters.push_back(*parameter);
   }
@@ -544,51 +559,67 @@ Result<ElementType> ElementType::bias_type(const ElementType& input, const Eleme
 
 namespace {
 
+// Whether T is one of the host scalar types of scalar_types.def, and one of
+// its code types.
+template <typename T>
+constexpr bool is_scalar_type() {
+  return false
+#define NPU_SCALAR_TYPE(S, name) || std::is_same_v<T, S>
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+      ;
+}
+template <typename T>
+constexpr bool is_code_type() {
+  return false
+#define NPU_SCALAR_TYPE(S, name)
+#define NPU_CODE_SCALAR_TYPE(S, name) || std::is_same_v<T, S>
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+      ;
+}
+
+// The columns of each kind agree with each other and with scalar_types.def,
+// and the variant's alternatives follow the kinds in order (which `kind()`
+// relies on).
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code, host, viewed, also)                \
+  static_assert((q != 0) == !std::is_void_v<code>, #V ": quantized exactly when it has a code"); \
+  static_assert(std::is_void_v<code> || is_code_type<code>(), #V ": the code type is no code");  \
+  static_assert(is_scalar_type<host>(), #V ": the host type is no scalar type");                 \
+  static_assert(std::is_void_v<also> || is_scalar_type<also>(),                                  \
+                #V ": the second viewed type is no scalar type");                                \
+  static_assert(traits::variant_index<ElementType::Variant, ElementType::V> ==                   \
+                    static_cast<std::size_t>(ElementKind::V),                                    \
+                #V ": the variant index is not the kind");
+#include "ir_common/element_types.def"
+#undef NPU_ELEMENT_TYPE
+static_assert(std::variant_size_v<ElementType::Variant> == kElementKindCount);
+
+static_assert(kElementKindCount <= 32, "the kinds are bits of a 32-bit mask");
 constexpr std::uint32_t bit(ElementKind kind) {
   return std::uint32_t{1} << static_cast<unsigned>(kind);
 }
 
+// The kinds whose data the typed views show as T, one bit each: the viewed
+// kinds whose host type is T and the kinds also viewed as T.
 template <typename T>
-constexpr std::uint32_t kRepresentable = 0;
-template <>
-constexpr std::uint32_t kRepresentable<std::int8_t> = bit(ElementKind::Int8) |
-                                                      bit(ElementKind::Int4Decoded) |
-                                                      bit(ElementKind::RawInt8);
-template <>
-constexpr std::uint32_t kRepresentable<std::int16_t> = bit(ElementKind::Int16) |
-                                                       bit(ElementKind::RawInt16);
-template <>
-constexpr std::uint32_t kRepresentable<std::int32_t> = bit(ElementKind::Int32) |
-                                                       bit(ElementKind::RawInt32);
-template <>
-constexpr std::uint32_t kRepresentable<std::int64_t> = bit(ElementKind::RawInt64);
-template <>
-constexpr std::uint32_t kRepresentable<std::uint8_t> = bit(ElementKind::Uint8) |
-                                                       bit(ElementKind::RawUint8);
-template <>
-constexpr std::uint32_t kRepresentable<bool> = bit(ElementKind::Bool);
-template <>
-constexpr std::uint32_t kRepresentable<float> = bit(ElementKind::Float32);
-template <>
-constexpr std::uint32_t kRepresentable<double> = bit(ElementKind::Float64);
-template <>
-constexpr std::uint32_t kRepresentable<f16> = bit(ElementKind::Float16);
-template <>
-constexpr std::uint32_t kRepresentable<bf16> = bit(ElementKind::Bfloat16);
-template <>
-constexpr std::uint32_t kRepresentable<i4> = bit(ElementKind::Int4Decoded);
-template <>
-constexpr std::uint32_t kRepresentable<di4> = bit(ElementKind::DoubleInt4);
-template <>
-constexpr std::uint32_t kRepresentable<f8_e4> = bit(ElementKind::Float8e4m3);
-template <>
-constexpr std::uint32_t kRepresentable<f8_e5> = bit(ElementKind::Float8e5m2);
+constexpr std::uint32_t representable_kinds() {
+  std::uint32_t kinds = 0;
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code, host, viewed, also) \
+  if ((viewed != 0 && std::is_same_v<T, host>) || std::is_same_v<T, also>) {      \
+    kinds |= bit(ElementKind::V);                                                 \
+  }
+#include "ir_common/element_types.def"
+#undef NPU_ELEMENT_TYPE
+  return kinds;
+}
 
 }  // namespace
 
 template <typename T>
 bool ElementType::is_representable() const {
-  return (kRepresentable<T> & bit(kind())) != 0;
+  constexpr std::uint32_t kinds = representable_kinds<T>();
+  return (kinds & bit(kind())) != 0;
 }
 
 #define NPU_SCALAR_TYPE(T, name)                          \

@@ -3,9 +3,11 @@
 //
 // The 20 types are listed once, in element_types.def; the enum `ElementKind`,
 // the variant alternatives of `ElementType`, the printed names, the stored
-// index, the byte and bit widths and the per-kind predicates all derive from
-// that list. Seven types are quantized: their alternative holds the
-// `QuantizationInfo` in the field `quantization_info`.
+// index, the byte and bit widths, the per-kind predicates, the host scalar
+// type of each kind (tensor/scalar_dispatch.h) and the typed-view rule
+// (`is_representable`) all derive from that list. Seven types are quantized:
+// their alternative holds the `QuantizationInfo` in the field
+// `quantization_info`.
 //
 //   ElementType f = ElementType::Float32{};
 //   ElementType q = ElementType::Uint8{QuantizationInfo{{{-1, 1}}, {}}};
@@ -53,7 +55,7 @@ struct ElementKindInfo {
 };
 
 inline constexpr std::array kElementKinds = {
-#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code) \
+#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, ...) \
   ElementKindInfo{#V, name, q != 0, bytes, bits},
 #include "ir_common/element_types.def"
 #undef NPU_ELEMENT_TYPE
@@ -103,7 +105,7 @@ class ElementType {
     QuantizationInfo quantization_info; \
     NPU_RECORD(V, quantization_info)    \
   };
-#define NPU_ELEMENT_TYPE(V, pred, name, q, bytes, bits, code) NPU_ELEMENT_TYPE_RECORD_##q(V)
+#define NPU_ELEMENT_TYPE(V, pred, name, q, ...) NPU_ELEMENT_TYPE_RECORD_##q(V)
 #include "ir_common/element_types.def"
 #undef NPU_ELEMENT_TYPE
 #undef NPU_ELEMENT_TYPE_RECORD_0
@@ -129,6 +131,8 @@ class ElementType {
   // the others.
   static ElementType of(ElementKind kind, QuantizationInfo info = {});
 
+  // The alternatives of `Variant` follow the kinds in order (element_type.cc
+  // checks the index of every alternative), so the index is the kind.
   ElementKind kind() const {
     return static_cast<ElementKind>(value.index());
   }
@@ -149,9 +153,10 @@ class ElementType {
 #undef NPU_ELEMENT_TYPE
 
   // Whether the data of this type may be viewed as values of the host scalar
-  // type T (one of scalar_types.def); it looks at the kind only. Int8 data is
-  // int8_t, Int4Decoded is int8_t or i4, the raw types are the plain integer
-  // of their width; packed Int4 and RawInt4 data is no scalar type.
+  // type T (one of scalar_types.def); it looks at the kind only. The columns
+  // host type, viewed and also viewed as of element_types.def give the rule:
+  // packed Int4 and RawInt4 data is no scalar type, Int4Decoded is i4 or
+  // int8_t, every other type its host type.
   template <typename T>
   bool is_representable() const;
 
@@ -210,9 +215,10 @@ class ElementType {
                                                                bool broadcast) const&;
   void parameter_view(std::span<const std::uint64_t>, bool) const&& = delete;
 
-  // The first zero point as T, for padding quantized data: uint8_t, int8_t
-  // and int16_t must fit (else a stop), i4 and di4 are clamped to -8..7 (di4
-  // in both halves), int32_t and int64_t take it as it is.
+  // The first zero point as T (an integer type of scalar_types.def), for
+  // padding quantized data: uint8_t, int8_t and int16_t must fit (else a
+  // stop), i4 and di4 are clamped to -8..7 (di4 in both halves), int32_t and
+  // int64_t take it as it is.
   template <typename T>
   T zero_point_as() const;
   // For int32_t and int64_t: T's smallest value when `lowest` is set.
@@ -294,6 +300,12 @@ class ElementType {
   static Result<ElementType> from_onnx_data_type(
       std::int32_t data_type, std::vector<std::pair<double, std::int32_t>> parameters);
 };
+
+// QuantizationParameter::from_scale_zero_point over the code type of the
+// quantized kind `kind` (the code column of element_types.def); the kinds
+// that are not quantized stop.
+Result<QuantizationParameter> parameter_from_scale_zero_point(ElementKind kind, double scale,
+                                                              std::int32_t zero_point);
 
 // The name of a host scalar type in messages ("i8", "f32",
 // "npu_alu::types::i4", ...).

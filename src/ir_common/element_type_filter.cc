@@ -39,7 +39,7 @@ Result<ElementType> ElementType::new_int8_per_channel_filter(
       }
       if (adjusted && s == 0) return fail("filter scale 0 must be adjusted");
     }
-    auto parameter = QuantizationParameter::from_scale_zero_point<std::int8_t>(s, 0);
+    auto parameter = parameter_from_scale_zero_point(ElementKind::Int8, s, 0);
     if (!parameter) return fail(std::move(parameter.error()));
     info.quantization_parameters.push_back(*parameter);
   }

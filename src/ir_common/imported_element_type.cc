@@ -31,14 +31,13 @@ std::string type_name(const std::array<std::string_view, N>& names, std::string_
 
 constexpr std::string_view kIntegerConversion = "out of range integral type conversion attempted";
 
-template <QuantCode T>
 Result<QuantizationInfo> onnx_parameters(
-    const std::vector<std::pair<double, std::int32_t>>& pairs) {
+    ElementKind kind, const std::vector<std::pair<double, std::int32_t>>& pairs) {
   QuantizationInfo info{{}, {}};
   if (pairs.size() > 1) info.axes.push_back(AxisIndex(0));
   info.quantization_parameters.reserve(pairs.size());
   for (const auto& [scale, zero_point] : pairs) {
-    auto parameter = QuantizationParameter::from_scale_zero_point<T>(scale, zero_point);
+    auto parameter = parameter_from_scale_zero_point(kind, scale, zero_point);
     if (!parameter) return fail(std::move(parameter.error()));
     info.quantization_parameters.push_back(*parameter);
   }
@@ -107,9 +106,8 @@ Result<ElementType> ElementType::from_tflite_tensor(
 
 Result<ElementType> ElementType::from_onnx_data_type(
     std::int32_t data_type, std::vector<std::pair<double, std::int32_t>> parameters) {
-  auto quantized = [&](ElementKind kind, auto code) -> Result<ElementType> {
-    using T = typename decltype(code)::type;
-    auto info = onnx_parameters<T>(parameters);
+  auto quantized = [&](ElementKind kind) -> Result<ElementType> {
+    auto info = onnx_parameters(kind, parameters);
     if (!info) return fail(std::move(info.error()));
     return of(kind, std::move(*info));
   };
@@ -117,11 +115,11 @@ Result<ElementType> ElementType::from_onnx_data_type(
     case 1:
       return ElementType(Float32{});
     case 2:
-      return quantized(ElementKind::Uint8, std::type_identity<std::uint8_t>{});
+      return quantized(ElementKind::Uint8);
     case 3:
-      return quantized(ElementKind::Int8, std::type_identity<std::int8_t>{});
+      return quantized(ElementKind::Int8);
     case 6:
-      return quantized(ElementKind::Int32, std::type_identity<std::int32_t>{});
+      return quantized(ElementKind::Int32);
     case 7:
       return ElementType(RawInt64{});
     case 9:

@@ -18,16 +18,18 @@ Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point(
   return QuantizationParameter{lo, hi};
 }
 
-template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<std::uint8_t>(
-    double, std::int32_t);
-template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<std::int8_t>(
-    double, std::int32_t);
-template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<std::int16_t>(
-    double, std::int32_t);
-template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<std::int32_t>(
-    double, std::int32_t);
-template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<i4>(
-    double, std::int32_t);
+// The code types of scalar_types.def are exactly the QuantCode types.
+#define NPU_SCALAR_TYPE(T, name) static_assert(!QuantCode<T>, name " is a code type");
+#define NPU_CODE_SCALAR_TYPE(T, name) static_assert(QuantCode<T>, name " is no code type");
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+
+#define NPU_SCALAR_TYPE(T, name)
+#define NPU_CODE_SCALAR_TYPE(T, name)                                                     \
+  template Result<QuantizationParameter> QuantizationParameter::from_scale_zero_point<T>( \
+      double, std::int32_t);
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
 
 Result<QuantizationParameter> QuantizationParameter::from_range(double min, double max) {
   if (!(min <= max)) {
@@ -56,15 +58,11 @@ std::vector<std::int32_t> zero_points_of(std::span<const QuantizationParameter> 
   return out;
 }
 
-template std::vector<std::int32_t> zero_points_of<std::uint8_t>(
-    std::span<const QuantizationParameter>);
-template std::vector<std::int32_t> zero_points_of<std::int8_t>(
-    std::span<const QuantizationParameter>);
-template std::vector<std::int32_t> zero_points_of<std::int16_t>(
-    std::span<const QuantizationParameter>);
-template std::vector<std::int32_t> zero_points_of<std::int32_t>(
-    std::span<const QuantizationParameter>);
-template std::vector<std::int32_t> zero_points_of<i4>(std::span<const QuantizationParameter>);
+#define NPU_SCALAR_TYPE(T, name)
+#define NPU_CODE_SCALAR_TYPE(T, name) \
+  template std::vector<std::int32_t> zero_points_of<T>(std::span<const QuantizationParameter>);
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
 
 void split_scales_and_zero_points(std::span<const QuantizationParameter> parameters,
                                   std::vector<double>& scales,

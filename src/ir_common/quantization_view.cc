@@ -58,11 +58,11 @@ std::vector<std::int32_t> zero_points_of(NdView<QuantizationParameter> parameter
   return out;
 }
 
-template std::vector<std::int32_t> zero_points_of<std::uint8_t>(NdView<QuantizationParameter>);
-template std::vector<std::int32_t> zero_points_of<std::int8_t>(NdView<QuantizationParameter>);
-template std::vector<std::int32_t> zero_points_of<std::int16_t>(NdView<QuantizationParameter>);
-template std::vector<std::int32_t> zero_points_of<std::int32_t>(NdView<QuantizationParameter>);
-template std::vector<std::int32_t> zero_points_of<i4>(NdView<QuantizationParameter>);
+#define NPU_SCALAR_TYPE(T, name)
+#define NPU_CODE_SCALAR_TYPE(T, name) \
+  template std::vector<std::int32_t> zero_points_of<T>(NdView<QuantizationParameter>);
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
 
 namespace {
 
@@ -128,17 +128,14 @@ void dequantize_with_parameters(NdView<T> codes, NdView<QuantizationParameter> p
   }
 }
 
-#define NPU_QUANTIZE_LOOPS(T)                                                              \
+#define NPU_SCALAR_TYPE(T, name)
+#define NPU_CODE_SCALAR_TYPE(T, name)                                                      \
   template void quantize_with_parameters<T>(NdView<double>, NdView<QuantizationParameter>, \
                                             NdViewMut<T>);                                 \
   template void dequantize_with_parameters<T>(NdView<T>, NdView<QuantizationParameter>,    \
                                               NdViewMut<double>);
-NPU_QUANTIZE_LOOPS(std::uint8_t)
-NPU_QUANTIZE_LOOPS(std::int8_t)
-NPU_QUANTIZE_LOOPS(std::int16_t)
-NPU_QUANTIZE_LOOPS(std::int32_t)
-NPU_QUANTIZE_LOOPS(i4)
-#undef NPU_QUANTIZE_LOOPS
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
 template void dequantize_with_parameters<double>(NdView<double>, NdView<QuantizationParameter>,
                                                  NdViewMut<double>);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -88,9 +89,9 @@ class AxisTag {
   AxisTag(LabelTag t) : value(std::move(t)) {}        // NOLINT
   AxisTag(LabelStrideTag t) : value(std::move(t)) {}  // NOLINT
 
-  bool is_none() const { return value.index() == 0; }
-  bool is_label() const { return value.index() == 1; }
-  bool is_label_stride() const { return value.index() == 2; }
+  bool is_none() const { return std::holds_alternative<NoTag>(value); }
+  bool is_label() const { return std::holds_alternative<LabelTag>(value); }
+  bool is_label_stride() const { return std::holds_alternative<LabelStrideTag>(value); }
 
   // The label of a Label or LabelStride tag.
   const AxisTagLabel* label() const;
@@ -178,29 +179,27 @@ struct AxisSelector {
   // The position in a list of n axes whose tags `tag_at(i)` gives, or nothing.
   template <typename TagAt>
   std::optional<std::size_t> resolve(std::size_t n, TagAt&& tag_at) const {
-    switch (value.index()) {
-      case 0: {
-        std::uint64_t i = std::get<0>(value).index;
-        if (i < n) return static_cast<std::size_t>(i);
-        return std::nullopt;
-      }
-      case 1: {
-        const AxisTag& t = std::get<1>(value).tag;
-        for (std::size_t i = 0; i < n; ++i)
-          if (tag_at(i) == t) return i;
-        return std::nullopt;
-      }
-      case 2:
-        if (n > 0) return n - 1;
-        return std::nullopt;
-      case 3: {
-        std::uint64_t k = std::get<3>(value).count;
-        if (k < n) return static_cast<std::size_t>(n - 1 - k);
-        return std::nullopt;
-      }
-      default:
-        return n;
-    }
+    return std::visit(
+        [&]<typename S>(const S& s) -> std::optional<std::size_t> {
+          if constexpr (std::is_same_v<S, SelectIndex>) {
+            if (s.index < n) return static_cast<std::size_t>(s.index);
+            return std::nullopt;
+          } else if constexpr (std::is_same_v<S, SelectTag>) {
+            for (std::size_t i = 0; i < n; ++i)
+              if (tag_at(i) == s.tag) return i;
+            return std::nullopt;
+          } else if constexpr (std::is_same_v<S, SelectLast>) {
+            if (n > 0) return n - 1;
+            return std::nullopt;
+          } else if constexpr (std::is_same_v<S, SelectLastIndex>) {
+            if (s.count < n) return static_cast<std::size_t>(n - 1 - s.count);
+            return std::nullopt;
+          } else {
+            static_assert(std::is_same_v<S, SelectAfterLast>, "a selector without a rule");
+            return n;
+          }
+        },
+        value);
   }
 };
 

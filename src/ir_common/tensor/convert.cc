@@ -88,7 +88,20 @@ void widen_to_f32(Tensor& tensor, ElementType new_type) {
     case ElementKind::Float64:
       tensor.buffer = convert_all(tensor.buffer.as_slice_of<double>(), narrow_f64);
       break;
-    default:
+    case ElementKind::Uint8:
+    case ElementKind::Int8:
+    case ElementKind::Int32:
+    case ElementKind::Bool:
+    case ElementKind::Int4:
+    case ElementKind::Int4Decoded:
+    case ElementKind::DoubleInt4:
+    case ElementKind::Int16:
+    case ElementKind::RawInt4:
+    case ElementKind::RawInt8:
+    case ElementKind::RawUint8:
+    case ElementKind::RawInt16:
+    case ElementKind::RawInt32:
+    case ElementKind::RawInt64:
       panic("internal error: entered unreachable code");
   }
   tensor.element_type = std::move(new_type);

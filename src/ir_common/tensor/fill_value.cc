@@ -30,14 +30,25 @@ T lowest_value() {
   }
 }
 
+namespace {
+
+// Whether T is an integer type of scalar_types.def, which holds a zero point.
+template <typename T>
+constexpr bool holds_zero_point() {
+  return false
+#define NPU_SCALAR_TYPE(S, name)
+#define NPU_INTEGER_SCALAR_TYPE(S, name) || std::is_same_v<T, S>
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
+      ;
+}
+
+}  // namespace
+
 template <typename T>
 T zero_fill_value(const ElementType& type) {
   if (!type.is_quantized()) return T{};
-  constexpr bool kHasZeroPoint =
-      std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int8_t> ||
-      std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t> ||
-      std::is_same_v<T, std::int64_t> || std::is_same_v<T, i4> || std::is_same_v<T, di4>;
-  if constexpr (kHasZeroPoint) {
+  if constexpr (holds_zero_point<T>()) {
     return type.zero_point_as<T>();
   } else {
     panic("the zero point of {} is not a value of its host scalar type", type.name());

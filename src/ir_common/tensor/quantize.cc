@@ -67,9 +67,21 @@ Result<NdArray<std::int32_t>> dequantize_view(const Tensor& tensor) {
       return offsets_of<bool>(tensor, sizes);
     case ElementKind::DoubleInt4:
       panic("not implemented");
-    default:
+    case ElementKind::Float32:
+    case ElementKind::Bfloat16:
+    case ElementKind::Float8e4m3:
+    case ElementKind::Float8e5m2:
+    case ElementKind::Float16:
+    case ElementKind::Float64:
+    case ElementKind::RawInt4:
+    case ElementKind::RawInt8:
+    case ElementKind::RawUint8:
+    case ElementKind::RawInt16:
+    case ElementKind::RawInt32:
+    case ElementKind::RawInt64:
       unreachable();
   }
+  unreachable();
 }
 
 Result<NdArray<double>> dequantize(const Tensor& tensor) {
@@ -104,9 +116,14 @@ Result<NdArray<double>> dequantize(const Tensor& tensor) {
     case ElementKind::Int4:
     case ElementKind::DoubleInt4:
       panic("not implemented");
-    default:
+    case ElementKind::RawInt4:
+    case ElementKind::RawInt8:
+    case ElementKind::RawUint8:
+    case ElementKind::RawInt16:
+    case ElementKind::RawInt32:
       unreachable();
   }
+  unreachable();
 }
 
 Result<void> quantize_from(Tensor& tensor, NdView<double> values) {
@@ -145,9 +162,15 @@ Result<void> quantize_from(Tensor& tensor, NdView<double> values) {
       NdArray<f8_e5> codes = values.map([](double x) { return f8_e5::from_f64(x); });
       return set_array<f8_e5>(tensor, codes.view());
     }
-    default:
+    case ElementKind::RawInt4:
+    case ElementKind::RawInt8:
+    case ElementKind::RawUint8:
+    case ElementKind::RawInt16:
+    case ElementKind::RawInt32:
+    case ElementKind::RawInt64:
       unreachable();
   }
+  unreachable();
 }
 
 Result<void> requantize(Tensor& tensor, ElementType new_type) {

@@ -193,16 +193,12 @@ bf16 bf16_from_f64_saturating(double x) {
 #include "ir_common/scalar_types.def"
 #undef NPU_SCALAR_TYPE
 
-template NdArray<std::uint8_t> quantize_array<std::uint8_t>(NdView<double>, const ElementType&,
-                                                            std::span<const std::uint64_t>);
-template NdArray<std::int8_t> quantize_array<std::int8_t>(NdView<double>, const ElementType&,
-                                                          std::span<const std::uint64_t>);
-template NdArray<std::int16_t> quantize_array<std::int16_t>(NdView<double>, const ElementType&,
-                                                            std::span<const std::uint64_t>);
-template NdArray<std::int32_t> quantize_array<std::int32_t>(NdView<double>, const ElementType&,
-                                                            std::span<const std::uint64_t>);
-template NdArray<i4> quantize_array<i4>(NdView<double>, const ElementType&,
+#define NPU_SCALAR_TYPE(T, name)
+#define NPU_CODE_SCALAR_TYPE(T, name)                                       \
+  template NdArray<T> quantize_array<T>(NdView<double>, const ElementType&, \
                                         std::span<const std::uint64_t>);
+#include "ir_common/scalar_types.def"
+#undef NPU_SCALAR_TYPE
 template NdArray<float> quantize_array<float>(NdView<double>, const ElementType&,
                                               std::span<const std::uint64_t>);
 template NdArray<double> quantize_array<double>(NdView<double>, const ElementType&,

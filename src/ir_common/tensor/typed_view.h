@@ -4,16 +4,11 @@
 // padding) or aligned (the aligned sizes, padding included), the packed 4-bit
 // values of an Int4 tensor, and owned copies.
 //
-// Each host scalar type views exactly these element types:
-//   int8_t  Int8, Int4Decoded, RawInt8    int16_t  Int16, RawInt16
-//   int32_t Int32, RawInt32               int64_t  RawInt64
-//   uint8_t Uint8, RawUint8               bool     Bool
-//   float   Float32                       double   Float64
-//   f16     Float16                       bf16     Bfloat16
-//   i4      Int4Decoded                   di4      DoubleInt4
-//   f8_e4   Float8e4m3                    f8_e5    Float8e5m2
-// Packed Int4 and RawInt4 data is viewed by none; Int4 is read through
-// `packed_i4_view` or `to_array<i4>`. Any other pairing is the error
+// A host scalar type T views the element types that
+// `ElementType::is_representable<T>` accepts (the columns host type, viewed
+// and also viewed as of element_types.def): every type is viewed as its host
+// type, Int4Decoded also as int8_t. Packed Int4 and RawInt4 data is viewed by
+// none; Int4 is read through `packed_i4_view` or `to_array<i4>`. Any other pairing is the error
 // "Invalid type reference of `<T>` to tensor of type `<element type debug>`".
 //
 // Views borrow the tensor: they stay valid while it is neither changed nor

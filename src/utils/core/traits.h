@@ -1,6 +1,8 @@
 #pragma once
-// Type traits shared by the generic text, hash and stored-form writers.
+// Type traits shared by the generic text, hash and stored-form writers, and
+// the position of a type among the alternatives of a variant.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -58,5 +60,39 @@ template <typename T>
 concept Unordered = requires {
   typename T::hasher;
 };
+
+namespace detail {
+// The position of T in Ts, or sizeof...(Ts) when T is not there exactly once.
+template <typename T, typename... Ts>
+consteval std::size_t index_in_pack() {
+  constexpr bool matches[] = {std::is_same_v<T, Ts>..., false};
+  std::size_t found = sizeof...(Ts);
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < sizeof...(Ts); ++i) {
+    if (matches[i]) {
+      found = i;
+      ++count;
+    }
+  }
+  return count == 1 ? found : sizeof...(Ts);
+}
+template <typename V, typename T>
+struct variant_index_of;
+template <typename T, typename... Ts>
+struct variant_index_of<std::variant<Ts...>, T> {
+  static constexpr std::size_t value = index_in_pack<T, Ts...>();
+  static_assert(value < sizeof...(Ts), "the type is not exactly one alternative of the variant");
+};
+}  // namespace detail
+
+// The index of the alternative T of the variant V (what `V::index()` answers
+// when V holds a T), so that code testing the index says which alternative it
+// means and follows when the alternatives are reordered. T must be exactly one
+// of V's alternatives; V may be a const or reference type.
+//
+//   switch (v.index()) { case variant_index<decltype(v), Foo>: ... }
+template <typename V, typename T>
+inline constexpr std::size_t variant_index =
+    detail::variant_index_of<std::remove_cvref_t<V>, T>::value;
 
 }  // namespace npu::traits
