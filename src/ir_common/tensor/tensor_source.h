@@ -40,9 +40,9 @@ struct TensorSource {
 
   static TensorSource some(std::set<TensorUid> uids) { return Some{std::move(uids)}; }
 
-  bool is_some() const { return value.index() == 0; }
-  bool is_none() const { return value.index() == 1; }
-  bool is_unknown() const { return value.index() == 2; }
+  bool is_some() const { return std::holds_alternative<Some>(value); }
+  bool is_none() const { return std::holds_alternative<None>(value); }
+  bool is_unknown() const { return std::holds_alternative<Unknown>(value); }
   // The identifiers of a `Some` source, nullptr for the others.
   const std::set<TensorUid>* tensor_uids() const {
     const Some* s = std::get_if<Some>(&value);

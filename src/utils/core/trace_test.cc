@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "utils/core/catch_panic.h"
 #include "utils/core/text.h"
 
 namespace npu::trace {
@@ -598,6 +599,34 @@ TEST(Trace, ManyThreadsOpenAndCloseSpansAtOnce) {
   EXPECT_EQ(layer->opened, kThreads * kRounds * 9);
   EXPECT_EQ(layer->closed, layer->opened);
   EXPECT_TRUE(layer->open.empty());
+}
+
+// Where nothing may escape, a failure is a warning of "npu::cleanup".
+TEST(Cleanup, FailuresThatCannotEscapeAreReported) {
+  class Warnings : public Layer {
+   public:
+    std::vector<std::string> seen;
+    void on_event(const Event& event, Context) override {
+      seen.push_back(fmt::format("{} {} {}", record::enum_name(event.metadata.level),
+                                 event.metadata.target, event.message));
+    }
+  };
+  auto layer = std::make_shared<Warnings>();
+  ScopedDefault scoped(std::make_shared<Registry>(std::vector<std::shared_ptr<Layer>>{layer}));
+
+  utils::run_cleanup("flushing", [] {});
+  utils::run_cleanup("flushing", []() -> Result<void> { return {}; });
+  EXPECT_TRUE(layer->seen.empty());
+
+  utils::run_cleanup("writing the log",
+                     []() -> Result<void> { return fail(Error("disk full").context("log.dot")); });
+  utils::run_cleanup("flushing", [] { panic("axis({}) not found", 3); });
+  utils::run_cleanup("flushing", [] { throw 5; });
+  EXPECT_EQ(layer->seen, (std::vector<std::string>{
+                             "Warn npu::cleanup writing the log failed: log.dot: disk full",
+                             "Warn npu::cleanup flushing failed: axis(3) not found",
+                             "Warn npu::cleanup flushing failed: unknown panic!",
+                         }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "utils/present/graphviz/logger.h"
 
+#include "utils/core/catch_panic.h"
 #include "utils/core/checked.h"
 #include "utils/core/file_output.h"
 #include "utils/core/text.h"
@@ -7,7 +8,7 @@
 namespace npu::utils {
 
 GraphvizLoggerInner::~GraphvizLoggerInner() {
-  (void)write_dot();
+  run_cleanup("writing the graph log", [&] { return write_dot(); });
 }
 
 Result<void> GraphvizLoggerInner::write_dot() const {
@@ -46,11 +47,8 @@ GraphvizLogger::~GraphvizLogger() {
 
 void GraphvizLogger::flush_quietly() const {
   if (inner == nullptr) return;
-  try {
-    (void)flush();
-  } catch (...) {
-    // Dropping a handle never fails.
-  }
+  // Dropping a handle never fails; a failed write is reported.
+  run_cleanup("writing the graph log", [&] { return flush(); });
 }
 
 void GraphvizLogger::append(

@@ -1,5 +1,6 @@
 #include "utils/present/jsonviz/page.h"
 
+#include "utils/core/catch_panic.h"
 #include "utils/core/file_output.h"
 
 namespace npu::utils {
@@ -31,10 +32,7 @@ DagBagLogger::DagBagLogger(DagBagLogger&& other) noexcept
 
 DagBagLogger& DagBagLogger::operator=(DagBagLogger&& other) noexcept {
   if (this != &other) {
-    try {
-      (void)write_html();
-    } catch (...) {
-    }
+    run_cleanup("writing the graph viewer page", [&] { return write_html(); });
     dags = std::move(other.dags);
     html_path = std::exchange(other.html_path, std::nullopt);
   }
@@ -42,11 +40,8 @@ DagBagLogger& DagBagLogger::operator=(DagBagLogger&& other) noexcept {
 }
 
 DagBagLogger::~DagBagLogger() {
-  try {
-    (void)write_html();
-  } catch (...) {
-    // Dropping the logger never fails.
-  }
+  // Dropping the logger never fails; a failed write is reported.
+  run_cleanup("writing the graph viewer page", [&] { return write_html(); });
 }
 
 Result<void> DagBagLogger::write_html() const {
