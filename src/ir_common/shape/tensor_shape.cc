@@ -91,6 +91,12 @@ std::uint64_t num_slices() {
 
 }  // namespace
 
+TensorShape::TensorShape(const TensorShape& other) = default;
+TensorShape::TensorShape(TensorShape&& other) noexcept = default;
+TensorShape& TensorShape::operator=(const TensorShape& other) = default;
+TensorShape& TensorShape::operator=(TensorShape&& other) noexcept = default;
+TensorShape::~TensorShape() = default;
+
 void write_shape_display(std::string& out, const TensorShape& s) {
   s.visit([&](const AnyShapeKind auto& k) { write_display(out, k); });
 }

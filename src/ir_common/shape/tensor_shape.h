@@ -38,6 +38,14 @@ class TensorShape {
       TensorShape(K&& k)  // NOLINT: implicit
       : kind(std::forward<K>(k)) {}
 
+  // Copied, moved and destroyed out of line: the variant's members over the
+  // thirteen kinds are compiled once, in tensor_shape.cc, not in every user.
+  TensorShape(const TensorShape& other);
+  TensorShape(TensorShape&& other) noexcept;
+  TensorShape& operator=(const TensorShape& other);
+  TensorShape& operator=(TensorShape&& other) noexcept;
+  ~TensorShape();
+
   static TensorShape new_labeled() { return TensorShape(); }
 
   template <typename K>
