@@ -12,7 +12,13 @@
 // fails to compile until every operation handles the new kind. An overload
 // set names the kinds one by one, lists them with `ShapeKindIn<...>`, or
 // takes a group defined by a column (`AxisMapKind`, `ThreeListKind`,
-// `OriginalKind`, ...); a catch-all `auto` overload would defeat the check.
+// `NonOriginalKind`, ...). A catch-all `auto` overload would defeat the
+// check; `AnyShapeKind auto` is kept for what the record facility does alike
+// for every kind (display and debug text).
+//
+// Each overload is compiled once per kind it covers, so overloads for many
+// kinds stay thin: they return a small fact or call a shared function, and
+// the work common to those kinds runs once, outside the visit.
 //
 //   shape.visit([](const LoweredActivationShape& k) { ... },
 //               [](const ThreeListKind auto& k) { ... },

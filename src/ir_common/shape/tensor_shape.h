@@ -102,9 +102,7 @@ class TensorShape {
 #undef NPU_SHAPE_INTO_1
 
   // Whether device placements of a tensor of this shape are rounded to the
-  // per-processing-element DRAM granule: false for the labeled, tagged,
-  // strided and wrapped-scalar kinds, true for every other kind (the
-  // `aligned` column).
+  // per-processing-element DRAM granule (the kind's `aligned` column).
   bool needs_tensor_alignment() const {
     return kind_info().needs_tensor_alignment;
   }
