@@ -1,6 +1,8 @@
 #include "ir_common/shape/tensor_shape.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 
 #include "config/global_config.h"
 #include "ir_common/axis/arith.h"
@@ -93,8 +95,26 @@ std::uint64_t num_slices() {
 
 TensorShape::TensorShape(const TensorShape& other) = default;
 TensorShape::TensorShape(TensorShape&& other) noexcept = default;
-TensorShape& TensorShape::operator=(const TensorShape& other) = default;
-TensorShape& TensorShape::operator=(TensorShape&& other) noexcept = default;
+
+// Assignment replaces the record: a copy is moved in, and a move destroys the
+// old record and moves the new one in (every kind moves without throwing).
+// The variant's own assignments, each a dispatch over the kinds of its own,
+// are not compiled at all.
+static_assert(std::is_nothrow_move_constructible_v<ShapeKind>);
+
+TensorShape& TensorShape::operator=(const TensorShape& other) {
+  if (this != &other) *this = TensorShape(other);
+  return *this;
+}
+
+TensorShape& TensorShape::operator=(TensorShape&& other) noexcept {
+  if (this != &other) {
+    std::destroy_at(&kind);
+    std::construct_at(&kind, std::move(other.kind));
+  }
+  return *this;
+}
+
 TensorShape::~TensorShape() = default;
 
 void write_shape_display(std::string& out, const TensorShape& s) {
