@@ -1,12 +1,13 @@
 #pragma once
-// The shape of a tensor: exactly one of thirteen shape kinds. Every operation
-// over all kinds is one dispatch over the variant, deferring to the kind's
-// own rule.
+// The shape of a tensor: exactly one of the thirteen shape kinds of
+// shape_kinds.def. Every operation over all kinds is one exhaustive dispatch
+// over the variant (`visit`), deferring to the kind's own rule.
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -15,25 +16,11 @@
 #include "ir_common/axis/axis.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/shape/array_layout.h"
-#include "ir_common/shape/buffer_shape.h"
-#include "ir_common/shape/buffer_strided_shape.h"
-#include "ir_common/shape/labeled_shape.h"
-#include "ir_common/shape/lowered_activation.h"
-#include "ir_common/shape/lowered_bias.h"
-#include "ir_common/shape/lowered_filter.h"
-#include "ir_common/shape/projection_shape.h"
-#include "ir_common/shape/strided_shape.h"
-#include "ir_common/shape/tagged_shape.h"
+#include "ir_common/shape/shape_kinds.h"
 #include "utils/core/error.h"
 #include "utils/core/record.h"
 
 namespace npu {
-
-// The kinds in their stored order (the variant index is the stored number).
-using ShapeKind =
-    std::variant<LabeledShape, LoweredActivationShape, LoweredFilterShape, LoweredBiasShape,
-                 LoweredTableShape, UnlabeledShape, DynamicShape, ProjectionShape, BufferShape,
-                 TaggedShape, StridedShape, WrappedScalarShape, BufferStridedShape>;
 
 class TensorShape;
 void write_shape_display(std::string& out, const TensorShape& s);
@@ -51,6 +38,14 @@ class TensorShape {
       TensorShape(K&& k)  // NOLINT: implicit
       : kind(std::forward<K>(k)) {}
 
+  // Copied, moved and destroyed out of line: the variant's members over the
+  // thirteen kinds are compiled once, in tensor_shape.cc, not in every user.
+  TensorShape(const TensorShape& other);
+  TensorShape(TensorShape&& other) noexcept;
+  TensorShape& operator=(const TensorShape& other);
+  TensorShape& operator=(TensorShape&& other) noexcept;
+  ~TensorShape();
+
   static TensorShape new_labeled() { return TensorShape(); }
 
   template <typename K>
@@ -61,37 +56,56 @@ class TensorShape {
   K* get_if() {
     return std::get_if<K>(&kind);
   }
+  // Calls the overload set `f...` with the kind's record; every kind must
+  // find an overload (see shape_kinds.h).
+  template <typename... F>
+  decltype(auto) visit(F&&... f) const {
+    return visit_shape_kind(kind, shape_detail::Overloaded{std::forward<F>(f)...});
+  }
+  template <typename... F>
+  decltype(auto) visit(F&&... f) {
+    return visit_shape_kind(kind, shape_detail::Overloaded{std::forward<F>(f)...});
+  }
+
+  // The table line of the kind.
+  const ShapeKindInfo& kind_info() const { return shape_kind_info_at(kind.index()); }
   // The name of the kind ("LabeledShape", ...).
-  std::string_view kind_name() const;
+  std::string_view kind_name() const { return kind_info().name; }
 
-  // ---- coercions: the kind record or "tensor shape({}) should be a ..." ----
-  Result<const LabeledShape*> as_labeled() const;
-  Result<const UnlabeledShape*> as_unlabeled() const;
-  Result<const LoweredActivationShape*> as_lowered_activation() const;
-  Result<const LoweredFilterShape*> as_lowered_filter() const;
-  Result<const LoweredBiasShape*> as_lowered_bias() const;
-  Result<const LoweredTableShape*> as_lowered_table() const;
-  Result<const ProjectionShape*> as_projection() const;
-  Result<const StridedShape*> as_strided() const;
-  Result<const BufferShape*> as_buffer_shape() const;
-  Result<const TaggedShape*> as_tagged() const;
-  Result<const BufferStridedShape*> as_buffer_strided() const;
-  Result<StridedShape*> as_strided_mut();
-  Result<LoweredActivationShape*> as_lowered_activation_mut();
-  Result<LoweredBiasShape*> as_lowered_bias_mut();
-  Result<ProjectionShape*> as_projection_mut();
-  Result<BufferShape*> as_buffer_shape_mut();
-  Result<LabeledShape> into_labeled() &&;
-  Result<LoweredActivationShape> into_lowered_activation() &&;
-  Result<LoweredFilterShape> into_lowered_filter() &&;
-  Result<LoweredBiasShape> into_lowered_bias() &&;
+  // ---- kind tests and coercions, from the table ----
+  // One test per kind: is_labeled, is_lowered_activation, ..., is_buffer_strided.
+  // The coercions that the columns `as`, `as_mut` and `into` give a kind:
+  // `as_<stem>() const`, `as_<stem>_mut()`, `into_<stem>() &&` (as_labeled,
+  // as_projection_mut, into_lowered_filter, ...) return the kind's record or
+  // the error "tensor shape(<display>) should be <noun>."; as_unlabeled
+  // refuses a DynamicShape with "DynamicShape does not support as_unlabeled".
+#define NPU_SHAPE_AS_0(R, stem)
+#define NPU_SHAPE_AS_1(R, stem) Result<const R*> as_##stem() const;
+#define NPU_SHAPE_AS_2(R, stem) Result<const R*> as_##stem() const;
+#define NPU_SHAPE_AS_MUT_0(R, stem)
+#define NPU_SHAPE_AS_MUT_1(R, stem) Result<R*> as_##stem##_mut();
+#define NPU_SHAPE_INTO_0(R, stem)
+#define NPU_SHAPE_INTO_1(R, stem) Result<R> into_##stem()&&;
+#define NPU_SHAPE_KIND(R, stem, noun, as, mut, into, ...) \
+  bool is_##stem() const {                                \
+    return kind.index() == shape_kind_index<R>;           \
+  }                                                       \
+  NPU_SHAPE_AS_##as(R, stem) NPU_SHAPE_AS_MUT_##mut(R, stem) NPU_SHAPE_INTO_##into(R, stem)
+#include "ir_common/shape/shape_kinds.def"
+#undef NPU_SHAPE_KIND
+#undef NPU_SHAPE_AS_0
+#undef NPU_SHAPE_AS_1
+#undef NPU_SHAPE_AS_2
+#undef NPU_SHAPE_AS_MUT_0
+#undef NPU_SHAPE_AS_MUT_1
+#undef NPU_SHAPE_INTO_0
+#undef NPU_SHAPE_INTO_1
 
-  bool is_projection() const { return kind.index() == 7; }
-  bool is_wrapped_scalar() const { return kind.index() == 11; }
   // Whether device placements of a tensor of this shape are rounded to the
-  // per-processing-element DRAM granule: false for the labeled, tagged,
-  // strided and wrapped-scalar kinds, true for every other kind.
-  bool needs_tensor_alignment() const;
+  // per-processing-element DRAM granule (the kind's `aligned` column).
+  bool needs_tensor_alignment() const {
+    return kind_info().needs_tensor_alignment;
+  }
   bool is_rank4_labeled() const;
   Result<TaggedShape> to_tagged() const;
   std::optional<BufferShape> to_buffer_shape() const;
@@ -175,8 +189,12 @@ class TensorShape {
   // Display: the text of the kind record. Debug: "LabeledShape { inner: ... }",
   // "WrappedScalarShape". Hidden friends, so that a kind record is never printed through an
   // implicit conversion to the record that holds it.
-  friend void npu_display(std::string& out, const TensorShape& s) { write_shape_display(out, s); }
-  friend void npu_debug(std::string& out, const TensorShape& s) { write_shape_debug(out, s); }
+  friend void npu_display(std::string& out, const TensorShape& s) {
+    write_shape_display(out, s);
+  }
+  friend void npu_debug(std::string& out, const TensorShape& s) {
+    write_shape_debug(out, s);
+  }
 };
 
 }  // namespace npu

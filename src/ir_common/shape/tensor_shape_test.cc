@@ -73,6 +73,43 @@ std::vector<TensorShape> one_of_each() {
   };
 }
 
+// The table lists the variant's kinds, and a kind's position is its stored
+// number: the order is part of the stored form and never changes.
+static_assert(std::variant_size_v<ShapeKind> == kShapeKindCount);
+
+TEST(TensorShape, KindTableInStoredOrder) {
+  const std::string_view names[] = {
+      "LabeledShape",       "LoweredActivationShape", "LoweredFilterShape",
+      "LoweredBiasShape",   "LoweredTableShape",      "UnlabeledShape",
+      "DynamicShape",       "ProjectionShape",        "BufferShape",
+      "TaggedShape",        "StridedShape",           "WrappedScalarShape",
+      "BufferStridedShape",
+  };
+  // Per kind: rounded to the DRAM granule, convertible into an OriginalShape.
+  const std::pair<bool, bool> properties[] = {
+      {false, true}, {true, false},  {true, false}, {true, false}, {true, false},
+      {true, true},  {true, false},  {true, false}, {true, false}, {false, true},
+      {false, true}, {false, false}, {true, false},
+  };
+  ASSERT_EQ(std::size(names), kShapeKindCount);
+  auto shapes = one_of_each();
+  for (size_t i = 0; i < kShapeKindCount; ++i) {
+    const TensorShape& s = shapes[i];
+    EXPECT_EQ(kShapeKinds[i].name, names[i]);
+    EXPECT_EQ(s.kind_name(), names[i]);
+    // The dispatch reaches the record of the kind held.
+    EXPECT_EQ(s.visit([](const AnyShapeKind auto& k) { return shape_kind_index<decltype(k)>; }), i);
+    // Exactly the kind's own test holds.
+#define NPU_SHAPE_KIND(R, stem, ...) EXPECT_EQ(s.is_##stem(), shape_kind_index<R> == i) << #R;
+#include "ir_common/shape/shape_kinds.def"
+#undef NPU_SHAPE_KIND
+    EXPECT_EQ(s.needs_tensor_alignment(), properties[i].first) << names[i];
+    EXPECT_EQ(TaggedShape::try_from_shape(s).has_value(), properties[i].second) << names[i];
+  }
+  EXPECT_ERROR(TaggedShape::try_from_shape(shapes[7]),
+               "cannot convert into OriginalShape from " + to_display(shapes[7]));
+}
+
 TEST(TensorShape, EveryKindStoresAndReadsBack) {
   auto shapes = one_of_each();
   ASSERT_EQ(shapes.size(), 13u);

@@ -37,7 +37,7 @@ Result<void> rewrite(Tensor& tensor, S&& make_shape, F&& arrange) {
 }  // namespace
 
 Result<void> permute_in_place(Tensor& tensor, std::span<const std::uint64_t> perm) {
-  if (tensor.shape.get_if<StridedShape>()) return tensor.shape.permute(perm);
+  if (tensor.shape.is_strided()) return tensor.shape.permute(perm);
   // The data is read first, so that its refusal wins over the shape's.
   std::vector<std::size_t> axes(perm.begin(), perm.end());
   return rewrite(

@@ -15,16 +15,22 @@ bool is_dense(const TensorShape& shape) {
 }
 
 bool has_slice_layout(const TensorShape& shape) {
-  return !(shape.get_if<LabeledShape>() || shape.get_if<UnlabeledShape>() ||
-           shape.get_if<TaggedShape>());
+  return shape.kind_info().slice_layout;
 }
 
 std::optional<std::uint64_t> last_dim_alignment(const TensorShape& shape) {
-  if (const auto* a = shape.get_if<LoweredActivationShape>()) return a->last_dim_alignment;
-  if (const auto* p = shape.get_if<ProjectionShape>()) return p->tail_shape_alignment;
-  if (const auto* b = shape.get_if<BufferShape>()) return b->tail_shape_alignment;
-  if (const auto* s = shape.get_if<BufferStridedShape>()) return s->tail_shape_alignment;
-  return std::nullopt;
+  return shape.visit(
+      [](const LoweredActivationShape& k) -> std::optional<std::uint64_t> {
+        return k.last_dim_alignment;
+      },
+      [](const ThreeListKind auto& k) -> std::optional<std::uint64_t> {
+        return k.tail_shape_alignment;
+      },
+      [](const ShapeKindIn<LabeledShape, LoweredFilterShape, LoweredBiasShape, LoweredTableShape,
+                           UnlabeledShape, DynamicShape, TaggedShape, StridedShape,
+                           WrappedScalarShape> auto&) -> std::optional<std::uint64_t> {
+        return std::nullopt;
+      });
 }
 
 std::optional<std::size_t> position_of_axis_tag(const AxisTag& tag, const BufferShape& shape) {

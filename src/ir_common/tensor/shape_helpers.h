@@ -23,8 +23,8 @@ std::optional<std::uint64_t> stride_at(const TensorShape& shape, std::uint8_t ax
 // volume.
 bool is_dense(const TensorShape& shape);
 
-// Whether the data of the shape is divided among the SRAM slices: every kind
-// but LabeledShape, UnlabeledShape and TaggedShape.
+// Whether the data of the shape is divided among the SRAM slices (the kind's
+// `sliced` column of shape_kinds.def).
 bool has_slice_layout(const TensorShape& shape);
 
 // The innermost-axis alignment in elements: last_dim_alignment of a lowered

@@ -148,7 +148,7 @@ Result<void> Tensor::validate() const {
                 element_type_text(element_type));
   }
   if (buffer.empty()) return {};
-  if (shape.get_if<DynamicShape>() != nullptr) return {};
+  if (shape.is_dynamic()) return {};
   std::uint64_t expected = size_in_bytes();
   if (buffer.size() != expected) {
     return fail("Invalid buffer length({} B) != ({} B) for {} of {}", buffer.size(), expected,
@@ -164,7 +164,7 @@ std::uint64_t Tensor::size_in_bytes() const {
 bool Tensor::has_data() const {
   if (buffer.empty()) return false;
   // A dynamic shape takes data of any length (see validate).
-  if (shape.get_if<DynamicShape>() != nullptr) return true;
+  if (shape.is_dynamic()) return true;
   std::uint64_t expected = size_in_bytes();
   if (buffer.size() != expected) panic_not_equal(buffer.size(), expected);
   return true;
