@@ -6,18 +6,8 @@
 namespace npu {
 
 class TensorShape;
-struct LabeledShape;
-struct LoweredActivationShape;
-struct LoweredFilterShape;
-struct LoweredBiasShape;
-struct LoweredTableShape;
-struct UnlabeledShape;
-struct DynamicShape;
-struct ProjectionShape;
-struct BufferShape;
-struct TaggedShape;
-struct StridedShape;
-struct WrappedScalarShape;
-struct BufferStridedShape;
+#define NPU_SHAPE_KIND(Record, ...) struct Record;
+#include "ir_common/shape/shape_kinds.def"
+#undef NPU_SHAPE_KIND
 
 }  // namespace npu

@@ -42,6 +42,7 @@
 #include "ir_common/shape/strided_shape.h"
 #include "ir_common/shape/tagged_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/traits.h"
 
 namespace npu {
 
@@ -92,26 +93,14 @@ using ShapeKind = typename shape_detail::VariantOf<void
 #undef NPU_SHAPE_KIND
                                                    >::type;
 
-namespace shape_detail {
-// The position of K among the alternatives, or their count.
-template <typename K, typename... T>
-consteval std::size_t index_in(const std::variant<T...>*) {
-  std::size_t i = 0;
-  (void)((std::is_same_v<K, T> ? false : (++i, true)) && ...);
-  return i;
-}
-template <typename K>
-inline constexpr std::size_t kIndexOf =
-    index_in<std::remove_cvref_t<K>>(static_cast<const ShapeKind*>(nullptr));
-}  // namespace shape_detail
-
 // Any kind record (const or not).
 template <typename K>
-concept AnyShapeKind = (shape_detail::kIndexOf<K> < kShapeKindCount);
+concept AnyShapeKind = traits::VariantAlternative<ShapeKind, std::remove_cvref_t<K>>;
 
 // The variant index (stored number) of a kind record, and its table line.
 template <AnyShapeKind K>
-inline constexpr std::size_t shape_kind_index = shape_detail::kIndexOf<K>;
+inline constexpr std::size_t shape_kind_index =
+    traits::variant_index<ShapeKind, std::remove_cvref_t<K>>;
 template <AnyShapeKind K>
 inline constexpr const ShapeKindInfo& shape_kind_info = kShapeKinds[shape_kind_index<K>];
 

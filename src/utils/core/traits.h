@@ -77,13 +77,23 @@ consteval std::size_t index_in_pack() {
   return count == 1 ? found : sizeof...(Ts);
 }
 template <typename V, typename T>
-struct variant_index_of;
+struct variant_position;
 template <typename T, typename... Ts>
-struct variant_index_of<std::variant<Ts...>, T> {
+struct variant_position<std::variant<Ts...>, T> {
   static constexpr std::size_t value = index_in_pack<T, Ts...>();
-  static_assert(value < sizeof...(Ts), "the type is not exactly one alternative of the variant");
+};
+template <typename V, typename T>
+struct variant_index_of {
+  static constexpr std::size_t value = variant_position<V, T>::value;
+  static_assert(value < std::variant_size_v<V>,
+                "the type is not exactly one alternative of the variant");
 };
 }  // namespace detail
+
+// Whether T is exactly one of the alternatives of the variant V.
+template <typename V, typename T>
+concept VariantAlternative = detail::variant_position<std::remove_cvref_t<V>, T>::value <
+                             std::variant_size_v<std::remove_cvref_t<V>>;
 
 // The index of the alternative T of the variant V (what `V::index()` answers
 // when V holds a T), so that code testing the index says which alternative it
