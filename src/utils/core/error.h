@@ -5,6 +5,25 @@
 // over the error report `Error`) or an `std::expected` over a typed error enum.
 // A broken invariant stops the operation: `panic` throws `Panic` carrying
 // exactly the formatted message.
+//
+// A failed result is passed on in one way only, `NPU_TRY(expr)`: it evaluates
+// `expr` (an `std::expected<T, E>`); on failure it returns that error, moved
+// and unchanged, from the enclosing function (whose return type is an
+// `std::expected<U, E>`), otherwise it is the value, moved out (for
+// `std::expected<void, E>` it is a statement):
+//
+//   Result<Shape> read_shape(const Node& node) {
+//     auto dims = NPU_TRY(read_dims(node));       // Result<std::vector<int>>
+//     NPU_TRY(check_rank(dims));                  // Result<void>
+//     return Shape(std::move(dims));
+//   }
+//
+// Code that does more than pass the error on says so in the open:
+// `if (!r) return fail(std::move(r).error().context("reading the shape"));`.
+// `NPU_TRY` is a GNU statement expression (g++ and clang): use it as a
+// statement of its own or as the whole right-hand side of an initialisation
+// or assignment, not inside a larger expression that holds temporaries of its
+// own (leaving such an expression early is where compilers differ).
 
 #include <fmt/core.h>
 
@@ -98,6 +117,33 @@ class Error {
 
 template <typename T>
 using Result = std::expected<T, Error>;
+
+namespace detail {
+// The error and the value that `NPU_TRY` hands on, both moved out of the
+// result. They are functions rather than expressions in the macro because
+// g++ 12 then follows the moves (written inline, they draw false
+// -Wmaybe-uninitialized warnings on optional and variant members).
+template <typename T, typename E>
+std::unexpected<E> try_error(std::expected<T, E>& result) {
+  return std::unexpected<E>(std::move(result).error());
+}
+template <typename T, typename E>
+T try_value(std::expected<T, E>& result) {
+  return *std::move(result);
+}
+template <typename E>
+void try_value(std::expected<void, E>&) noexcept {}
+}  // namespace detail
+
+// Passes the error of `expr` on to the caller, or is its value (see the top of
+// this file).
+#define NPU_TRY(expr)                                   \
+  ({                                                    \
+    auto npu_try_result_ = (expr);                      \
+    if (!npu_try_result_) [[unlikely]]                  \
+      return ::npu::detail::try_error(npu_try_result_); \
+    ::npu::detail::try_value(npu_try_result_);          \
+  })
 
 // `return fail("bad value {}", v);` in a function returning `Result<T>`.
 template <typename... Args>

@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "utils/core/catch_panic.h"
 #include "utils/core/checked.h"
@@ -34,6 +37,81 @@ TEST(Error, ResultCarriesMessageAndCauses) {
       "loading the model\n\nCaused by:\n    0: reading the batch size\n    1: not positive: -2");
   EXPECT_EQ(Error("a").context("b").debug(), "b\n\nCaused by:\n    a");
   EXPECT_EQ(fmt::format("{}", e), "loading the model");
+}
+
+// Steps that pass their failures on with NPU_TRY, each recording that it ran
+// to its end.
+struct TrySteps {
+  std::vector<std::string> done;
+
+  Result<void> check(int v) {
+    if (v < 0) return fail(Error("negative").context(fmt::format("checking {}", v)));
+    return {};
+  }
+  Result<int> twice(int v) {
+    NPU_TRY(check(v));
+    int half = NPU_TRY(parse_positive(v));
+    done.push_back("twice");
+    return 2 * half;
+  }
+  Result<void> twice_checked(int v) {
+    NPU_TRY(twice(v));
+    done.push_back("twice_checked");
+    return {};
+  }
+  Result<std::unique_ptr<int>> boxed(int v) {
+    if (v == 0) return fail("empty box");
+    return std::make_unique<int>(v);
+  }
+  Result<int> unboxed(int v) {
+    std::unique_ptr<int> box = NPU_TRY(boxed(v));
+    return *box + 1;
+  }
+};
+
+TEST(Error, TryHandsOnTheValueOrReturnsTheErrorUnchanged) {
+  TrySteps steps;
+  EXPECT_EQ(steps.twice(4), 8);
+  EXPECT_TRUE(steps.twice_checked(1));
+  EXPECT_EQ(steps.done, (std::vector<std::string>{"twice", "twice", "twice_checked"}));
+
+  // The error comes back as the failed step made it, causes and all, and
+  // nothing after the failed step runs.
+  steps.done.clear();
+  auto chained = steps.twice_checked(-1);
+  ASSERT_FALSE(chained);
+  EXPECT_EQ(chained.error(), Error("negative").context("checking -1"));
+  EXPECT_EQ(chained.error().display_chain(), "checking -1: negative");
+  EXPECT_EQ(steps.twice(0).error(), Error("not positive: 0"));
+  EXPECT_TRUE(steps.done.empty());
+
+  // A value that can only be moved is moved out.
+  EXPECT_EQ(steps.unboxed(5), 6);
+  EXPECT_EQ(steps.unboxed(0).error().display(), "empty box");
+}
+
+enum class Fault { Busy, Gone };
+
+std::expected<int, Fault> probe(int v) {
+  if (v == 1) return std::unexpected(Fault::Busy);
+  if (v == 2) return std::unexpected(Fault::Gone);
+  return v * 10;
+}
+
+std::expected<void, Fault> probe_both(int a, int b, int& sum) {
+  sum = NPU_TRY(probe(a));
+  sum += NPU_TRY(probe(b));
+  return {};
+}
+
+TEST(Error, TryPassesATypedErrorOn) {
+  int sum = 0;
+  EXPECT_TRUE(probe_both(3, 4, sum));
+  EXPECT_EQ(sum, 70);
+  sum = 0;
+  EXPECT_EQ(probe_both(3, 2, sum), std::unexpected(Fault::Gone));
+  EXPECT_EQ(sum, 30);
+  EXPECT_EQ(probe_both(1, 2, sum), std::unexpected(Fault::Busy));
 }
 
 TEST(Error, PanicCarriesExactMessage) {
