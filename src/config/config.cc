@@ -296,11 +296,8 @@ Result<void> check_field(std::string_view name, const T& program, const T& devic
 
 Result<void> Config::check_compatible(const Config& program, const Config& device) {
   // The fields in declaration order; the first that fails is the error.
-#define NPU_CONFIG_FIELD(name, type, required, default_value, compatibility)           \
-  if (Result<void> checked =                                                           \
-          check_field<Compatibility::compatibility>(#name, program.name, device.name); \
-      !checked)                                                                        \
-    return checked;
+#define NPU_CONFIG_FIELD(name, type, required, default_value, compatibility) \
+  NPU_TRY(check_field<Compatibility::compatibility>(#name, program.name, device.name));
 #include "config/config_fields.def"
 #undef NPU_CONFIG_FIELD
   return {};

@@ -57,9 +57,8 @@ concept YamlRecord = requires(const YAML::Node& node) {
 // Reads the file at `path` as one YAML document holding the record.
 template <YamlRecord T>
 Result<T> config_from_file(const std::string& path) {
-  auto node = read_yaml_file(path);
-  if (!node) return fail(std::move(node.error()));
-  return T::from_yaml(*node);
+  YAML::Node node = NPU_TRY(read_yaml_file(path));
+  return T::from_yaml(node);
 }
 
 // The record in the file that the environment variable `variable` names; the
@@ -72,10 +71,9 @@ Result<T> config_from_env(const char* variable, T fallback) {
   std::optional<std::string> value = env_text(variable);
   if (!value) return fallback;
   Result<T> record = config_from_file<T>(*value);
-  if (!record) {
+  if (!record)
     return fail(
-        std::move(record.error()).context(fmt::format("{}={}", variable, absolute_path(*value))));
-  }
+        std::move(record).error().context(fmt::format("{}={}", variable, absolute_path(*value))));
   return record;
 }
 

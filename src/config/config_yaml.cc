@@ -24,19 +24,17 @@ Result<void> read_version(field_type::u32x3& version, const YAML::Node& node) {
   if (node.size() != 3)
     return fail("invalid length {}, expected an array of length 3", node.size());
   for (std::size_t i = 0; i < 3; ++i) {
-    Result<std::uint64_t> part =
-        yaml_unsigned(node[i], std::numeric_limits<std::uint32_t>::max(), "u32");
-    if (!part) return fail(std::move(part.error()));
-    version[i] = static_cast<std::uint32_t>(*part);
+    std::uint64_t part =
+        NPU_TRY(yaml_unsigned(node[i], std::numeric_limits<std::uint32_t>::max(), "u32"));
+    version[i] = static_cast<std::uint32_t>(part);
   }
   return {};
 }
 
 template <typename T>
 Result<void> read_unsigned(T& member, const YAML::Node& node, std::string_view type_name) {
-  Result<std::uint64_t> value = yaml_unsigned(node, std::numeric_limits<T>::max(), type_name);
-  if (!value) return fail(std::move(value.error()));
-  member = static_cast<T>(*value);
+  std::uint64_t value = NPU_TRY(yaml_unsigned(node, std::numeric_limits<T>::max(), type_name));
+  member = static_cast<T>(value);
   return {};
 }
 
@@ -100,14 +98,12 @@ Result<field_type::u32x3> file_version(const YAML::Node& file) {
 }
 
 Result<Config> from_file(const std::string& path) {
-  Result<YAML::Node> file = read_yaml_file(path);
-  if (!file) return fail(std::move(file.error()));
-  if (!file->IsMap())
-    return fail("invalid type: {}, expected a YAML mapping", yaml_unexpected(*file));
+  YAML::Node file = NPU_TRY(read_yaml_file(path));
+  if (!file.IsMap())
+    return fail("invalid type: {}, expected a YAML mapping", yaml_unexpected(file));
 
-  Result<field_type::u32x3> version = file_version(*file);
-  if (!version) return fail(std::move(version.error()));
-  const auto& [major, minor, patch] = *version;
+  field_type::u32x3 version = NPU_TRY(file_version(file));
+  const auto& [major, minor, patch] = version;
   if (major != CONFIG_FORMAT_VERSION[0] || minor > CONFIG_FORMAT_VERSION[1]) {
     return fail(
         "The given configuration file (w/ version {}.{}.{}) is not compatible with the current "
@@ -120,7 +116,7 @@ Result<Config> from_file(const std::string& path) {
   // field are carried along and ignored by the reader.
   YAML::Node merged = Config::from_preset(Preset::Sorvan).to_yaml();
   std::set<std::string> seen;
-  for (auto it = file->begin(); it != file->end(); ++it) {
+  for (auto it = file.begin(); it != file.end(); ++it) {
     if (!it->first.IsScalar()) continue;
     const std::string& key = it->first.Scalar();
     if (!seen.insert(key).second) return fail("duplicate field `{}`", key);
@@ -141,8 +137,7 @@ Result<Config> Config::from_yaml(const YAML::Node& node) {
       if (!index) continue;
       if (seen[*index]) return fail("duplicate field `{}`", kFieldForms[*index].name);
       seen[*index] = true;
-      Result<void> read = read_field(config, *index, it->second);
-      if (!read) return fail(std::move(read.error()));
+      NPU_TRY(read_field(config, *index, it->second));
     }
     for (std::size_t i = 0; i < kFieldCount; ++i) {
       if (kFieldForms[i].required && !seen[i])
@@ -154,19 +149,15 @@ Result<Config> Config::from_yaml(const YAML::Node& node) {
     std::size_t n = node.size();
     if (n < kRequiredFieldCount || n > kFieldCount)
       return fail("invalid length {}, expected struct Config with {} elements", n, kFieldCount);
-    for (std::size_t i = 0; i < n; ++i) {
-      Result<void> read = read_field(config, i, node[i]);
-      if (!read) return fail(std::move(read.error()));
-    }
+    for (std::size_t i = 0; i < n; ++i) NPU_TRY(read_field(config, i, node[i]));
     return config;
   }
   return fail("invalid type: {}, expected struct Config", yaml_unexpected(node));
 }
 
 Result<Config> Config::from_yaml_text(std::string_view text) {
-  Result<YAML::Node> node = parse_yaml_document(text);
-  if (!node) return fail(std::move(node.error()));
-  return from_yaml(*node);
+  YAML::Node node = NPU_TRY(parse_yaml_document(text));
+  return from_yaml(node);
 }
 
 YAML::Node Config::to_yaml() const {
@@ -193,9 +184,9 @@ std::string Config::to_yaml_text() const {
 Result<Config> Config::from_npu_id_or_file(std::string_view text) {
   Result<Config> loaded = from_file(std::string(text));
   if (loaded) return loaded;
-  Error file_error("cannot load config from a file.", std::move(loaded.error()));
+  Error file_error = std::move(loaded).error().context("cannot load config from a file.");
   if (const Config* preset = npu_id_preset(text)) return *preset;
-  return fail(Error("cannot load config by npu id.", std::move(file_error)));
+  return fail(std::move(file_error).context("cannot load config by npu id."));
 }
 
 Result<Config> Config::try_load_global() {
@@ -203,14 +194,11 @@ Result<Config> Config::try_load_global() {
   if (!source) source = env_text("NVP_CONFIG_PATH");
   Config config;
   if (source) {
-    Result<Config> loaded = from_npu_id_or_file(*source);
-    if (!loaded) return fail(std::move(loaded.error()));
-    config = *loaded;
+    config = NPU_TRY(from_npu_id_or_file(*source));
   } else {
     config = default_npu_config();
   }
-  Result<void> valid = config.validate();
-  if (!valid) return fail(std::move(valid.error()));
+  NPU_TRY(config.validate());
   return config;
 }
 

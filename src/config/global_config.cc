@@ -46,7 +46,7 @@ Result<const Config*> try_global_config() {
     Result<Config> loaded = Config::try_load_global();
     std::lock_guard lock(s.mutex);
     if (!loaded) {
-      s.load_error = std::move(loaded.error());
+      s.load_error = std::move(loaded).error();
       return;
     }
     // A configuration set before the first read wins over the loaded one.

@@ -53,9 +53,8 @@ std::uint64_t fetch_network_bytes(const FetchNetworkAlignedNum& n) {
   return utils::align::aligned_mul(n);
 }
 std::expected<ScalarAlignedNum, utils::AlignError> to_scalar_count_ceil(std::uint64_t bytes) {
-  auto count = utils::align::aligned_div_ceil(bytes, ScalarAligned::alignment());
-  if (!count) return std::unexpected(count.error());
-  return ScalarAlignedNum{*count};
+  utils::UInt30 count = NPU_TRY(utils::align::aligned_div_ceil(bytes, ScalarAligned::alignment()));
+  return ScalarAlignedNum{count};
 }
 void pad_to_scalar_alignment(std::vector<std::uint8_t>& bytes) {
   utils::align::pad_to_unit(bytes, ScalarAligned::alignment());

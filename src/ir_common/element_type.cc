@@ -108,9 +108,9 @@ const QuantizationParameter& single_parameter(const QuantizationInfo& info) {
 
 Result<ElementType> per_tensor(ElementKind kind, std::int32_t zero_point, double scale) {
   if (scale == 0) return fail("scale({}) should not be zero", disp(scale));
-  auto parameter = parameter_from_scale_zero_point(kind, scale, zero_point);
-  if (!parameter) return fail(std::move(parameter.error()));
-  return ElementType::of(kind, QuantizationInfo{{*parameter}, {}});
+  QuantizationParameter parameter =
+      NPU_TRY(parameter_from_scale_zero_point(kind, scale, zero_point));
+  return ElementType::of(kind, QuantizationInfo{{parameter}, {}});
 }
 
 Result<ElementType> per_axis(ElementKind kind, std::vector<double> scales, AxisIndex axis) {
@@ -120,17 +120,15 @@ Result<ElementType> per_axis(ElementKind kind, std::vector<double> scales, AxisI
   QuantizationInfo info{{}, {axis}};
   info.quantization_parameters.reserve(scales.size());
   for (double s : scales) {
-    auto parameter = parameter_from_scale_zero_point(kind, s, 0);
-    if (!parameter) return fail(std::move(parameter.error()));
-    info.quantization_parameters.push_back(*parameter);
+    QuantizationParameter parameter = NPU_TRY(parameter_from_scale_zero_point(kind, s, 0));
+    info.quantization_parameters.push_back(parameter);
   }
   return ElementType::of(kind, std::move(info));
 }
 
 Result<ElementType> from_min_max(ElementKind kind, double min, double max) {
-  auto parameter = QuantizationParameter::from_range(min, max);
-  if (!parameter) return fail(std::move(parameter.error()));
-  ElementType t = ElementType::of(kind, QuantizationInfo{{*parameter}, {}});
+  QuantizationParameter parameter = NPU_TRY(QuantizationParameter::from_range(min, max));
+  ElementType t = ElementType::of(kind, QuantizationInfo{{parameter}, {}});
   std::vector<double> scales = t.scales();
   for (double s : scales) {
     if (!(std::fabs(s) < kInf) || s == 0) return fail("abnormal scales: {}", dbg(scales));
@@ -363,7 +361,7 @@ Result<QuantizationParameter> ElementType::quantization_parameter_at(
       panic("not yet implemented");
     case Group::Quantized: {
       const QuantizationInfo& info = *quantization_info();
-      if (auto ok = info.check_axes(shape); !ok) return fail(std::move(ok.error()));
+      NPU_TRY(info.check_axes(shape));
       std::uint64_t index = info.parameter_index(shape, position);
       if (index >= info.quantization_parameters.size()) {
         return fail("quantization parameter should exist.");
@@ -467,7 +465,7 @@ Result<void> ElementType::set_zero_point(std::int32_t zero_point) {
   if (!narrow_quantized(kind())) panic_with(to_debug(*this));
   QuantizationParameter& first = quantization_info()->quantization_parameters.front();
   double s = scale_of(kind(), first);
-  if (auto ok = check_scale(s); !ok) return ok;
+  NPU_TRY(check_scale(s));
   first = unwrap(parameter_from_scale_zero_point(kind(), s, zero_point));
   return {};
 }
@@ -475,7 +473,7 @@ Result<void> ElementType::set_zero_point(std::int32_t zero_point) {
 Result<void> ElementType::set_zero_point_and_scale(std::int32_t zero_point, double scale) {
   if (narrow_quantized(kind())) {
     assert_per_tensor(*this);
-    if (auto ok = check_scale(scale); !ok) return ok;
+    NPU_TRY(check_scale(scale));
     quantization_info()->quantization_parameters.front() =
         unwrap(parameter_from_scale_zero_point(kind(), scale, zero_point));
     return {};
@@ -483,7 +481,7 @@ Result<void> ElementType::set_zero_point_and_scale(std::int32_t zero_point, doub
   if (is_float32() || is_bfloat16()) {
     // A float type has no zero point or scale to set: the scale is checked,
     // then the call stops like every other type without quantization.
-    if (auto ok = check_scale(scale); !ok) return ok;
+    NPU_TRY(check_scale(scale));
   }
   panic_not_quantized(*this);
 }
@@ -517,9 +515,9 @@ Result<ElementType> ElementType::to_int32_type() const {
   }
   QuantizationInfo info{{}, quantization_info()->axes};
   for (double s : scales()) {
-    auto parameter = parameter_from_scale_zero_point(ElementKind::Int32, s, 0);
-    if (!parameter) return fail(std::move(parameter.error()));
-    info.quantization_parameters.push_back(*parameter);
+    QuantizationParameter parameter =
+        NPU_TRY(parameter_from_scale_zero_point(ElementKind::Int32, s, 0));
+    info.quantization_parameters.push_back(parameter);
   }
   return of(ElementKind::Int32, std::move(info));
 }

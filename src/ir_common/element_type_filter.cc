@@ -39,9 +39,9 @@ Result<ElementType> ElementType::new_int8_per_channel_filter(
       }
       if (adjusted && s == 0) return fail("filter scale 0 must be adjusted");
     }
-    auto parameter = parameter_from_scale_zero_point(ElementKind::Int8, s, 0);
-    if (!parameter) return fail(std::move(parameter.error()));
-    info.quantization_parameters.push_back(*parameter);
+    QuantizationParameter parameter =
+        NPU_TRY(parameter_from_scale_zero_point(ElementKind::Int8, s, 0));
+    info.quantization_parameters.push_back(parameter);
   }
   return of(ElementKind::Int8, std::move(info));
 }

@@ -37,9 +37,9 @@ Result<QuantizationInfo> onnx_parameters(
   if (pairs.size() > 1) info.axes.push_back(AxisIndex(0));
   info.quantization_parameters.reserve(pairs.size());
   for (const auto& [scale, zero_point] : pairs) {
-    auto parameter = parameter_from_scale_zero_point(kind, scale, zero_point);
-    if (!parameter) return fail(std::move(parameter.error()));
-    info.quantization_parameters.push_back(*parameter);
+    QuantizationParameter parameter =
+        NPU_TRY(parameter_from_scale_zero_point(kind, scale, zero_point));
+    info.quantization_parameters.push_back(parameter);
   }
   return info;
 }
@@ -53,10 +53,8 @@ Result<ElementType> ElementType::from_tflite_tensor(
   AxisIndex axis;
   if (quantization) {
     if (quantization->quantized_dimension < 0) return fail("{}", kIntegerConversion);
-    auto dimension =
-        AxisIndex::try_from(static_cast<std::uint64_t>(quantization->quantized_dimension));
-    if (!dimension) return fail(std::move(dimension.error()));
-    axis = *dimension;
+    axis =
+        NPU_TRY(AxisIndex::try_from(static_cast<std::uint64_t>(quantization->quantized_dimension)));
     if (quantization->zero_point.size() != quantization->scale.size()) {
       return fail("scales and zero_points should be paired.");
     }
@@ -82,18 +80,16 @@ Result<ElementType> ElementType::from_tflite_tensor(
       return new_int32_per_axis(std::move(scales), axis);
     case 3: {
       if (scales.size() != 1) return fail("UINT8 should have a single quantization parameter.");
-      auto z = zero_point_i32();
-      if (!z) return fail(std::move(z.error()));
-      return new_uint8(*z, scales.front());
+      std::int32_t z = NPU_TRY(zero_point_i32());
+      return new_uint8(z, scales.front());
     }
     case 4:
       return ElementType(RawInt64{});
     case 9: {
       if (scales.empty()) return fail("INT8 should have quantization parameters.");
       if (scales.size() == 1) {
-        auto z = zero_point_i32();
-        if (!z) return fail(std::move(z.error()));
-        return new_int8(*z, scales.front());
+        std::int32_t z = NPU_TRY(zero_point_i32());
+        return new_int8(z, scales.front());
       }
       if (!all_zero()) return fail("zero point of per-axis i8 should be 0");
       return new_int8_per_axis(std::move(scales), axis);
@@ -107,9 +103,8 @@ Result<ElementType> ElementType::from_tflite_tensor(
 Result<ElementType> ElementType::from_onnx_data_type(
     std::int32_t data_type, std::vector<std::pair<double, std::int32_t>> parameters) {
   auto quantized = [&](ElementKind kind) -> Result<ElementType> {
-    auto info = onnx_parameters(kind, parameters);
-    if (!info) return fail(std::move(info.error()));
-    return of(kind, std::move(*info));
+    QuantizationInfo info = NPU_TRY(onnx_parameters(kind, parameters));
+    return of(kind, std::move(info));
   };
   switch (data_type) {
     case 1:

@@ -13,7 +13,7 @@ namespace npu {
 
 Result<NdView<QuantizationParameter>> QuantizationInfo::parameter_view(
     std::span<const std::uint64_t> shape, bool broadcast) const& {
-  if (auto ok = check_axes(shape); !ok) return fail(std::move(ok.error()));
+  NPU_TRY(check_axes(shape));
   std::vector<std::int64_t> strides(shape.size(), 0);
   std::uint64_t volume = 1;
   for (auto it = axes.rbegin(); it != axes.rend(); ++it) {

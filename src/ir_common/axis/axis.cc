@@ -228,17 +228,15 @@ Result<AxisSizeMap> AxisSizeMap::transpose(const AxisMap& axes) const {
   AxisSizeMap out;
   out.inner.reserve(axes.len());
   for (Axis a : axes) {
-    auto s = get(a);
-    if (!s) return std::unexpected(s.error());
-    out.inner.insert_or_assign(a, *s);
+    std::uint64_t size = NPU_TRY(get(a));
+    out.inner.insert_or_assign(a, size);
   }
   return out;
 }
 
 Result<void> AxisSizeMap::set_size(Axis a, std::uint64_t size) {
-  auto s = get_mut(a);
-  if (!s) return std::unexpected(s.error());
-  **s = size;
+  std::uint64_t* s = NPU_TRY(get_mut(a));
+  *s = size;
   return {};
 }
 

@@ -213,9 +213,8 @@ Result<std::int64_t> AxisProjection::base_offset(std::span<const ProjectionAxis>
   for (const auto& r : roots) {
     auto v = get_view(r);
     if (!v) panic_missing();
-    auto s = element_stride(r);
-    if (!s) return std::unexpected(s.error());
-    std::int64_t term = checked_div(checked_mul(v->offset, narrow<std::int64_t>(*s)), divisor);
+    std::uint64_t s = NPU_TRY(element_stride(r));
+    std::int64_t term = checked_div(checked_mul(v->offset, narrow<std::int64_t>(s)), divisor);
     sum = checked_add(sum, term);
   }
   return sum;
@@ -223,10 +222,9 @@ Result<std::int64_t> AxisProjection::base_offset(std::span<const ProjectionAxis>
 
 Result<std::vector<std::uint64_t>> AxisProjection::permuted_sizes(const AxisOrder& order,
                                                                   bool trusted) const {
-  auto p = permute_like(*this, order, trusted);
-  if (!p) return std::unexpected(p.error());
+  AxisProjection p = NPU_TRY(permute_like(*this, order, trusted));
   std::vector<std::uint64_t> out;
-  for (const auto& [a, v] : p->views) out.push_back(v.slice_size);
+  for (const auto& [a, v] : p.views) out.push_back(v.slice_size);
   return out;
 }
 
@@ -352,9 +350,7 @@ Result<AxisProjection> AxisProjection::tile_like(AxisProjection p,
   for (const auto& a : axes) {
     auto n = other.size_of(a);
     if (!n) panic_missing();
-    auto r = tile(std::move(p), a, *n);
-    if (!r) return r;
-    p = *std::move(r);
+    p = NPU_TRY(tile(std::move(p), a, *n));
   }
   return p;
 }
@@ -364,10 +360,8 @@ Result<AxisProjection> AxisProjection::retile(AxisProjection p,
   for (const auto& a : axes) {
     auto n = p.size_of(a);
     if (!n) panic_missing();
-    if (auto r = p.remove_axis(a); !r) return std::unexpected(r.error());
-    auto r = tile(std::move(p), a, *n);
-    if (!r) return r;
-    p = *std::move(r);
+    NPU_TRY(p.remove_axis(a));
+    p = NPU_TRY(tile(std::move(p), a, *n));
   }
   return p;
 }
@@ -418,9 +412,8 @@ Result<AxisProjection> AxisProjection::split(AxisProjection p, const ProjectionA
         p.source_of.insert_or_assign(outer, s);
         p.source_of.insert_or_assign(inner, s);
       }
-      auto divided = v.divide(inner_size);
-      if (!divided) return std::unexpected(divided.error());
-      views.insert_or_assign(outer, *divided);
+      ShapeView divided = NPU_TRY(v.divide(inner_size));
+      views.insert_or_assign(outer, divided);
       views.insert_or_assign(inner, ShapeView::fresh(inner_size));
     } else {
       p.saved_views.insert_or_assign(target, v);
@@ -456,16 +449,14 @@ Result<AxisProjection> AxisProjection::slide(AxisProjection p, const ProjectionA
   v->offset = checked_sub(v->offset, narrow<std::int64_t>(pad_begin));
   std::uint64_t out = alu::sliding_window_output_size(padded, kernel, stride, dilation);
   v->slice_size = checked_mul(stride, out);
-  auto p1 = split(std::move(p), target, stride);
-  if (!p1) return p1;
+  AxisProjection p1 = NPU_TRY(split(std::move(p), target, stride));
   ProjectionAxis i1 = target.inner_child();
-  ShapeView* v1 = p1->views.find(i1);
+  ShapeView* v1 = p1.views.find(i1);
   if (v1 == nullptr) panic_missing();
   v1->offset = 0;
   v1->slice_size = checked_mul(dilation, kernel);
-  auto p2 = split(*std::move(p1), i1, dilation);
-  if (!p2) return p2;
-  ShapeView* v2 = p2->views.find(i1.inner_child());
+  AxisProjection p2 = NPU_TRY(split(std::move(p1), i1, dilation));
+  ShapeView* v2 = p2.views.find(i1.inner_child());
   if (v2 == nullptr) panic_missing();
   v2->offset = 0;
   v2->slice_size = 1;

@@ -172,7 +172,7 @@ Result<void> BufferShape::split_axis_by_tag(const AxisTag& tag, std::uint64_t in
     for (std::size_t i = 0; i < list->size(); ++i) {
       if (!((*list)[i].tag == tag)) continue;
       TaggedShape t(*list);
-      if (auto r = t.split(i, inner_size); !r) return r;
+      NPU_TRY(t.split(i, inner_size));
       *list = std::move(t.entries);
       return {};
     }
@@ -277,7 +277,7 @@ Result<void> BufferShape::normalize() {
 
 Result<BufferShape> BufferShape::normalized() const {
   BufferShape copy = *this;
-  if (auto r = copy.normalize(); !r) return std::unexpected(r.error());
+  NPU_TRY(copy.normalize());
   return copy;
 }
 
@@ -383,7 +383,7 @@ Result<BufferShape> BufferShape::new_checked(std::vector<AxisTagSize> partitioni
                                              std::uint64_t alignment) {
   BufferShape b{std::move(partitioning), std::move(in_slice), std::move(tail), alignment};
   if (auto r = validate_partitioning_shape(b.partitioning_shape); !r)
-    return std::unexpected(r.error().context(to_display(b)));
+    return fail(std::move(r).error().context(to_display(b)));
   return b;
 }
 

@@ -75,9 +75,8 @@ Result<LabeledShape> LabeledShape::chwn(std::vector<std::uint64_t> sizes) {
 Result<LabeledShape> LabeledShape::from_tagged_axes(std::span<const AxisTagSize> entries) {
   LabeledShape s;
   for (const AxisTagSize& e : entries) {
-    auto axis = axis_from_str(e.tag.label_text());
-    if (!axis) return std::unexpected(axis.error());
-    s.axis_size_map.insert(axis_inner(*axis), e.size);
+    Axis axis = NPU_TRY(axis_from_str(e.tag.label_text()));
+    s.axis_size_map.insert(axis_inner(axis), e.size);
   }
   return s;
 }
@@ -119,9 +118,8 @@ bool LabeledShape::is_nhgcw() const {
 }
 
 Result<LabeledShape> LabeledShape::into_groups_shape(std::uint64_t groups) const {
-  auto c = axis_size_map.get(Axis::Channel);
-  if (!c) return std::unexpected(c.error());
-  if (checked_rem(*c, groups) != 0) return fail("self.channel({})? % groups({}) == 0", *c, groups);
+  std::uint64_t c = NPU_TRY(axis_size_map.get(Axis::Channel));
+  if (checked_rem(c, groups) != 0) return fail("self.channel({})? % groups({}) == 0", c, groups);
   const AxisMap* order = nullptr;
   if (is_nhcw()) {
     order = &nhgcw_axes();
@@ -136,7 +134,7 @@ Result<LabeledShape> LabeledShape::into_groups_shape(std::uint64_t groups) const
   }
   AxisSizeMap m = axis_size_map;
   m.insert(Axis::Group, groups);
-  m.insert(Axis::Channel, *c / groups);
+  m.insert(Axis::Channel, c / groups);
   LabeledShape out = *this;
   out.axis_size_map = unwrap(m.transpose(*order));
   return out;
@@ -144,13 +142,12 @@ Result<LabeledShape> LabeledShape::into_groups_shape(std::uint64_t groups) const
 
 Result<LabeledShape> LabeledShape::into_implicit_groups_shape() const {
   std::uint64_t g = axis_size_map.find(Axis::Group).value_or(1);
-  auto c = axis_size_map.get(Axis::Channel);
-  if (!c) return std::unexpected(c.error());
+  std::uint64_t c = NPU_TRY(axis_size_map.get(Axis::Channel));
   bool has_group = axis_size_map.contains(Axis::Group);
   if (has_group && !is_nhgcw() && !is_nhwgc() && !is_ngchw())
     return fail("{} is not supported into_implicit_groups_shape", dbg(*this));
   LabeledShape out = *this;
-  out.axis_size_map.insert(Axis::Channel, checked_mul(g, *c));
+  out.axis_size_map.insert(Axis::Channel, checked_mul(g, c));
   out.axis_size_map.remove(Axis::Group);
   return out;
 }
@@ -182,15 +179,13 @@ Result<LabeledShape> resize_height_width(const LabeledShape& in, AxisSize axis_s
                                          const HeightWidth& kernel, std::uint64_t out_channels,
                                          const HeightWidth& stride, const Padding& padding,
                                          const HeightWidth& dilation) {
-  auto h = in.axis_size_map.get(Axis::Height);
-  if (!h) return std::unexpected(h.error());
-  auto w = in.axis_size_map.get(Axis::Width);
-  if (!w) return std::unexpected(w.error());
-  if (auto c = in.axis_size_map.get(Axis::Channel); !c) return std::unexpected(c.error());
+  std::uint64_t h = NPU_TRY(in.axis_size_map.get(Axis::Height));
+  std::uint64_t w = NPU_TRY(in.axis_size_map.get(Axis::Width));
+  NPU_TRY(in.axis_size_map.get(Axis::Channel));  // replaced below, but it must be there
   std::uint64_t out_h =
-      axis_size(*h, kernel.height, stride.height, {padding.top, padding.bottom}, dilation.height);
+      axis_size(h, kernel.height, stride.height, {padding.top, padding.bottom}, dilation.height);
   std::uint64_t out_w =
-      axis_size(*w, kernel.width, stride.width, {padding.left, padding.right}, dilation.width);
+      axis_size(w, kernel.width, stride.width, {padding.left, padding.right}, dilation.width);
   LabeledShape out = in;
   out.axis_size_map.insert(Axis::Height, out_h);
   out.axis_size_map.insert(Axis::Width, out_w);
@@ -205,9 +200,9 @@ Result<LabeledShape> LabeledShape::conv_output_shape(const HeightWidth& kernel,
                                                      const HeightWidth& stride,
                                                      const Padding& padding,
                                                      const HeightWidth& dilation) const {
-  Result<LabeledShape> out =
-      resize_height_width(*this, conv_axis_size, kernel, out_channels, stride, padding, dilation);
-  if (out) out->axis_size_map.remove(Axis::Group);
+  LabeledShape out = NPU_TRY(
+      resize_height_width(*this, conv_axis_size, kernel, out_channels, stride, padding, dilation));
+  out.axis_size_map.remove(Axis::Group);
   return out;
 }
 

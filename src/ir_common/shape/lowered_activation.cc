@@ -312,7 +312,7 @@ Result<LoweredActivationShape> LoweredActivationShape::new_checked(AxisSizeMap m
   s.partition_ndim = partition_ndim;
   s.last_dim_alignment = config::global_config().mac_width;
   if (auto r = s.validate_partitions(); !r)
-    return std::unexpected(r.error().context(to_display(s)));
+    return fail(std::move(r).error().context(to_display(s)));
   return s;
 }
 

@@ -37,7 +37,7 @@ Result<LoweredBiasShape> LoweredBiasShape::new_checked(
   b.original_width = width;
   b.original_group = groups;
   b.broadcasted = broadcasted;
-  if (auto r = b.check_partition_layout(); !r) return std::unexpected(r.error());
+  NPU_TRY(b.check_partition_layout());
   return b;
 }
 
@@ -127,7 +127,7 @@ Result<LoweredTableShape> LoweredTableShape::from_compact_sizes(std::uint64_t no
   LoweredTableShape t;
   t.axis_size_map = AxisSizeMap{
       {Axis::BatchOuter, no}, {Axis::WidthOuter, wo}, {Axis::Height, h}, {Axis::Width, w}};
-  if (auto r = t.check_partition_layout(); !r) return std::unexpected(r.error());
+  NPU_TRY(t.check_partition_layout());
   return t;
 }
 

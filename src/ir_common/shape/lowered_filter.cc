@@ -64,7 +64,7 @@ Result<LoweredFilterShape> LoweredFilterShape::channel_partitioned(
   f.dpe_slice_channel_inner = channel_inner;
   f.dpe_slice_height = height;
   f.dpe_slice_width = width;
-  if (auto r = f.check_partition_layout(); !r) return std::unexpected(r.error());
+  NPU_TRY(f.check_partition_layout());
   return f;
 }
 
@@ -87,7 +87,7 @@ Result<LoweredFilterShape> LoweredFilterShape::batch_partitioned(
   f.dpe_slice_channel_inner = channel_inner;
   f.dpe_slice_height = height;
   f.dpe_slice_width = width;
-  if (auto r = f.check_partition_layout(); !r) return std::unexpected(r.error());
+  NPU_TRY(f.check_partition_layout());
   return f;
 }
 
@@ -117,42 +117,36 @@ Result<LoweredFilterShape> LoweredFilterShape::with_original_groups(std::uint64_
   original_groups = groups;
   if (groups < 2) return std::move(*this);
   std::uint64_t g = arith::next_pow2(groups);
-  auto ho = axis_size_map.get_mut(Axis::HeightOuter);
-  if (!ho) return std::unexpected(ho.error());
-  auto go = axis_size_map.get_mut(Axis::GroupOuter);
-  if (!go) return std::unexpected(go.error());
-  **ho = **ho / g;
-  **go = g;
-  if (auto r = refresh_wo(); !r) return std::unexpected(r.error());
+  std::uint64_t* ho = NPU_TRY(axis_size_map.get_mut(Axis::HeightOuter));
+  std::uint64_t* go = NPU_TRY(axis_size_map.get_mut(Axis::GroupOuter));
+  *ho = *ho / g;
+  *go = g;
+  NPU_TRY(refresh_wo());
   return std::move(*this);
 }
 
 Result<LoweredFilterShape> LoweredFilterShape::with_hw_broadcasted(bool flag) && {
   hw_broadcasted = flag;
-  if (flag)
-    if (auto r = refresh_wo(); !r) return std::unexpected(r.error());
+  if (flag) NPU_TRY(refresh_wo());
   return std::move(*this);
 }
 
 Result<LoweredFilterShape> LoweredFilterShape::with_batch_last(bool flag) && {
   batch_last = flag;
-  if (flag)
-    if (auto r = refresh_wo(); !r) return std::unexpected(r.error());
+  if (flag) NPU_TRY(refresh_wo());
   return std::move(*this);
 }
 
 Result<LoweredFilterShape> LoweredFilterShape::with_dp_channel_last(bool flag) && {
   dp_channel_last = flag;
-  if (flag)
-    if (auto r = refresh_wo(); !r) return std::unexpected(r.error());
+  if (flag) NPU_TRY(refresh_wo());
   return std::move(*this);
 }
 
 Result<LoweredFilterShape> LoweredFilterShape::with_reg_slice_out_slice_diag_broadcasted(
     std::uint64_t n) && {
   reg_slice_out_slice_diag_broadcasted = n;
-  if (n >= 2)
-    if (auto r = refresh_wo(); !r) return std::unexpected(r.error());
+  if (n >= 2) NPU_TRY(refresh_wo());
   return std::move(*this);
 }
 
@@ -182,10 +176,9 @@ Result<void> LoweredFilterShape::refresh_wo() {
       reg_slice_out_slices,
       stored_batch() / std::max<std::uint64_t>(reg_slice_out_slice_diag_broadcasted, 1));
   std::uint64_t l = checked_div(kernel_volume(), broadcast_factor());
-  auto wo = axis_size_map.get_mut(Axis::WidthOuter);
-  if (!wo) return std::unexpected(wo.error());
+  std::uint64_t* wo = NPU_TRY(axis_size_map.get_mut(Axis::WidthOuter));
   std::uint64_t d = checked_mul(aligned_fetch_network_width(), axis_size_map.at(Axis::HeightOuter));
-  **wo = arith::div_ceil(checked_mul(e, l), d);
+  *wo = arith::div_ceil(checked_mul(e, l), d);
   return {};
 }
 
@@ -275,9 +268,8 @@ Result<std::uint64_t> LoweredFilterShape::last_dim_padding(
     const AxisSizeMap& labeled, std::pair<std::uint64_t, std::uint64_t> factors) const {
   if (dp_channel_last) return aligned_channel_inner() - dpe_slice_channel_inner;
   if (batch_last) return 0;
-  auto w = labeled.get(Axis::Width);
-  if (!w) return std::unexpected(w.error());
-  std::uint64_t k = alu::dilated_kernel_size(*w, width_dilation);
+  std::uint64_t w = NPU_TRY(labeled.get(Axis::Width));
+  std::uint64_t k = alu::dilated_kernel_size(w, width_dilation);
   return checked_mul(checked_sub(dpe_slice_width, k), factors.second);
 }
 

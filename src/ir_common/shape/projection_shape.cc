@@ -475,7 +475,7 @@ Result<ProjectionShape> ProjectionShape::new_checked(std::vector<AxisDesc> parti
                                                      std::uint64_t alignment) {
   ProjectionShape p{
       {std::move(partitioning), 0}, {std::move(in_slice), 0}, {std::move(tail), 0}, alignment};
-  if (auto r = p.validate(); !r) return std::unexpected(r.error().context(to_display(p)));
+  if (auto r = p.validate(); !r) return fail(std::move(r).error().context(to_display(p)));
   return p;
 }
 
@@ -511,7 +511,7 @@ Result<ProjectionShape> ProjectionShape::from_projection(Projection projection,
   p.in_slice_shape.axes.assign(at(k), at(n - tail_ndim));
   p.tail_shape.axes.assign(at(n - tail_ndim), at(n));
   p.tail_shape_alignment = alignment;
-  if (auto r = p.validate(); !r) return std::unexpected(r.error().context(to_display(p)));
+  if (auto r = p.validate(); !r) return fail(std::move(r).error().context(to_display(p)));
   return p;
 }
 
@@ -530,16 +530,15 @@ Result<LoweredActivationShape> ProjectionShape::to_lowered_activation() const {
   for (const Projection* p : projections()) {
     for (const AxisDesc& d : p->axes) {
       if (d.tag.is_none()) return fail("no axis label");
-      auto letter = axis_from_str(d.tag.label_text());
-      if (!letter) return std::unexpected(letter.error());
+      Axis letter = NPU_TRY(axis_from_str(d.tag.label_text()));
       auto found =
-          std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == *letter; });
+          std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == letter; });
       if (found != list.end()) {
         if (axis_is_outer(found->first)) return fail("no outer of {}", disp(found->first));
         found->first = *axis_outer(found->first);
-        list.emplace_back(*letter, d.size);
+        list.emplace_back(letter, d.size);
       } else {
-        list.emplace_back(*letter == Axis::Group ? Axis::GroupOuter : *letter, d.size);
+        list.emplace_back(letter == Axis::Group ? Axis::GroupOuter : letter, d.size);
       }
     }
   }

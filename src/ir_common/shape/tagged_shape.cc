@@ -110,7 +110,7 @@ Result<std::size_t> TaggedShape::split_by_alignment(std::uint64_t alignment) {
   std::uint64_t h = entries[p].size;
   if (n == 0 || h % n != 0) return fail("can't perform split_by_alignment");
   if (n == 1) return p;
-  if (auto r = split(p, h / n); !r) return std::unexpected(r.error());
+  NPU_TRY(split(p, h / n));
   return p + 1;
 }
 

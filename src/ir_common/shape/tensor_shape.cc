@@ -637,24 +637,21 @@ const std::uint64_t& TensorShape::index_by_axis(Axis a) const {
 }
 
 Result<AxisIndex> TensorShape::axis_index(Axis a) const {
-  auto m = to_axis_map();
-  if (!m) return std::unexpected(m.error());
-  std::size_t i = m->axes.position(a);
-  if (i == m->len()) return fail("{} does not exist in {}.", dbg(a), disp(*this));
+  AxisMap m = NPU_TRY(to_axis_map());
+  std::size_t i = m.axes.position(a);
+  if (i == m.len()) return fail("{} does not exist in {}.", dbg(a), disp(*this));
   return AxisIndex(static_cast<std::uint8_t>(i));
 }
 
 Result<Axis> TensorShape::axis_at(std::uint8_t position) const {
-  auto m = to_axis_map();
-  if (!m) return std::unexpected(m.error());
-  check_index(position, m->len());
-  return (*m)[position];
+  AxisMap m = NPU_TRY(to_axis_map());
+  check_index(position, m.len());
+  return m[position];
 }
 
 Result<Axis> TensorShape::innermost_axis() const {
-  auto m = to_axis_map();
-  if (!m) return std::unexpected(m.error());
-  return (*m)[checked_sub<std::size_t>(m->len(), 1)];
+  AxisMap m = NPU_TRY(to_axis_map());
+  return m[checked_sub<std::size_t>(m.len(), 1)];
 }
 
 std::vector<AxisTag*> TensorShape::iter_tags_mut() {
@@ -692,11 +689,9 @@ Result<std::size_t> TensorShape::position_of_tag(const AxisTag& tag) const {
   };
   // The letter of a Label tag, by its position in the axis order.
   auto by_letter = [&]() -> Result<std::size_t> {
-    auto a = axis_from_str(tag.label_text());
-    if (!a) return std::unexpected(a.error());
-    auto i = axis_index(*a);
-    if (!i) return std::unexpected(i.error());
-    return i->index();
+    Axis a = NPU_TRY(axis_from_str(tag.label_text()));
+    AxisIndex i = NPU_TRY(axis_index(a));
+    return i.index();
   };
   return visit(
       [&](const ThreeListKind auto& k) -> Result<std::size_t> {
@@ -820,21 +815,18 @@ Result<void> check_lowering(const TensorShape& source, const LoweredActivationSh
     std::uint64_t target_n = la.batch();
     if (target_n != *n) return fail("target batch: {} ==  orig batch: {}", target_n, *n);
   }
-  auto h = source.axis_size(Axis::Height);
-  if (!h) return std::unexpected(h.error());
-  if (!(la.total_height() >= *h)) return fail("target h: {} >= h: {}", la.total_height(), *h);
-  auto c = source.axis_size(Axis::Channel);
-  if (!c) return std::unexpected(c.error());
-  if (!(la.total_channel() >= *c)) return fail("target c: {} >= c: {}", la.total_channel(), *c);
+  std::uint64_t h = NPU_TRY(source.axis_size(Axis::Height));
+  if (!(la.total_height() >= h)) return fail("target h: {} >= h: {}", la.total_height(), h);
+  std::uint64_t c = NPU_TRY(source.axis_size(Axis::Channel));
+  if (!(la.total_channel() >= c)) return fail("target c: {} >= c: {}", la.total_channel(), c);
   return {};
 }
 
 // A projection must cover every axis of the source larger than 1.
 Result<void> check_lowering(const TensorShape& source, const ProjectionShape& p) {
   std::vector<AxisTagSize> covers = collect_sorted_axes(p);
-  auto original = TaggedShape::try_from_shape(source);
-  if (!original) return std::unexpected(original.error());
-  for (const AxisTagSize& e : original->entries) {
+  TaggedShape original = NPU_TRY(TaggedShape::try_from_shape(source));
+  for (const AxisTagSize& e : original.entries) {
     if (e.size == 1) continue;
     bool covered = std::any_of(covers.begin(), covers.end(), [&](const AxisTagSize& c) {
       if (c.size < e.size || c.tag.value.index() != e.tag.value.index()) return false;
@@ -844,7 +836,7 @@ Result<void> check_lowering(const TensorShape& source, const ProjectionShape& p)
     });
     if (!covered)
       return fail("lowered shape({}) should cover original shape({})", dbg(TaggedShape(covers)),
-                  dbg(*original));
+                  dbg(original));
   }
   return {};
 }
@@ -885,9 +877,8 @@ Result<AxisSizeMap> transposed_sizes(const TensorShape& s, const AxisMap& target
   AxisSizeMap m;
   m.inner.reserve(target.len());
   for (Axis a : target) {
-    auto size = s.axis_size(a);
-    if (!size) return std::unexpected(size.error());
-    m.insert(a, *size);
+    std::uint64_t size = NPU_TRY(s.axis_size(a));
+    m.insert(a, size);
   }
   return m;
 }
@@ -895,10 +886,9 @@ Result<AxisSizeMap> transposed_sizes(const TensorShape& s, const AxisMap& target
 }  // namespace
 
 Result<TensorShape> TensorShape::transpose_to(const AxisMap& target) const {
-  auto m = transposed_sizes(*this, target);
-  if (!m) return std::unexpected(m.error());
+  AxisSizeMap m = NPU_TRY(transposed_sizes(*this, target));
   TensorShape out = *this;
-  out.axis_size_map_mut() = *std::move(m);
+  out.axis_size_map_mut() = std::move(m);
   return out;
 }
 
@@ -931,7 +921,7 @@ void TensorShape::apply_axis_slice(const std::optional<AxisSlice>& slice) {
 
 Result<TensorShape> TensorShape::permuted(std::span<const std::uint64_t> p) const {
   TensorShape out = *this;
-  if (auto ok = out.permute(p); !ok) return std::unexpected(ok.error());
+  NPU_TRY(out.permute(p));
   return out;
 }
 
@@ -943,9 +933,7 @@ Result<void> TensorShape::permute(std::span<const std::uint64_t> p) {
   // Every kind checks before it changes, so that a refusal leaves the shape as it was.
   return visit(
       [&](AxisMapKind auto& k) -> Result<void> {
-        auto m = transposed_sizes(*this, unwrap(to_axis_map()).permuted(p));
-        if (!m) return std::unexpected(m.error());
-        k.axis_size_map = *std::move(m);
+        k.axis_size_map = NPU_TRY(transposed_sizes(*this, unwrap(to_axis_map()).permuted(p)));
         return {};
       },
       [&](UnlabeledShape& k) -> Result<void> {
@@ -1021,11 +1009,10 @@ StridedShape TaggedShape::to_strided_shape(const TensorShape& shape) {
 namespace {
 Result<TensorShape> lowered(const AxisMap& order, std::initializer_list<std::uint64_t> sizes,
                             std::uint64_t partition_ndim) {
-  auto la = LoweredActivationShape::new_checked(
+  LoweredActivationShape la = NPU_TRY(LoweredActivationShape::new_checked(
       AxisSizeMap::from_pairs(order.axes.keys(), std::span(sizes.begin(), sizes.size())),
-      partition_ndim);
-  if (!la) return std::unexpected(la.error());
-  return TensorShape(*std::move(la));
+      partition_ndim));
+  return TensorShape(std::move(la));
 }
 }  // namespace
 

@@ -54,13 +54,12 @@ Result<void> change_element_type(Tensor& tensor, ElementType new_type) {
     tensor.element_type.replace_keeping_quantization(std::move(new_type));
     return {};
   }
-  auto values = dequantize(tensor);
-  if (!values) return std::unexpected(std::move(values.error()));
+  NdArray<double> values = NPU_TRY(dequantize(tensor));
   // Written into a copy (the buffer is shared, not copied) so that a failure
   // leaves the tensor as it was.
   Tensor changed = tensor;
   changed.element_type.replace_keeping_quantization(std::move(new_type));
-  if (auto ok = quantize_from(changed, values->view()); !ok) return ok;
+  NPU_TRY(quantize_from(changed, values.view()));
   tensor = std::move(changed);
   return {};
 }

@@ -37,12 +37,10 @@ TensorPadPlan plan_tensor_padding(const TensorShape& shape, std::span<const PadE
 Result<void> pad(Tensor& tensor, std::span<const PadEntry> entries, bool use_lowest) {
   TensorPadPlan plan = plan_tensor_padding(tensor.shape, entries);
   return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
-    auto data = data_view<T>(tensor);
-    if (!data) return std::unexpected(data.error());
+    DataView<T> data = NPU_TRY(data_view<T>(tensor));
     T fill = use_lowest ? lowest_value<T>() : zero_fill_value<T>(tensor.element_type);
-    auto padded = utils::pad_array<T>(data->view, plan.pairs, fill);
-    if (!padded) return std::unexpected(padded.error());
-    return set_array_with_shape<T>(tensor, std::move(plan.shape), padded->view());
+    NdArray<T> padded = NPU_TRY(utils::pad_array<T>(data.view, plan.pairs, fill));
+    return set_array_with_shape<T>(tensor, std::move(plan.shape), padded.view());
   });
 }
 

@@ -23,12 +23,10 @@ std::vector<AxisTagSize> flattened(const BufferShape& shape) {
 template <typename S, typename F>
 Result<void> rewrite(Tensor& tensor, S&& make_shape, F&& arrange) {
   return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
-    auto data = data_view<T>(tensor);
-    if (!data) return std::unexpected(data.error());
-    Result<TensorShape> shape = make_shape();
-    if (!shape) return std::unexpected(shape.error());
-    TensorShape old = std::exchange(tensor.shape, std::move(*shape));
-    auto ok = set_array<T>(tensor, arrange(data->view));
+    DataView<T> data = NPU_TRY(data_view<T>(tensor));
+    TensorShape shape = NPU_TRY(make_shape());
+    TensorShape old = std::exchange(tensor.shape, std::move(shape));
+    auto ok = set_array<T>(tensor, arrange(data.view));
     if (!ok) tensor.shape = std::move(old);
     return ok;
   });

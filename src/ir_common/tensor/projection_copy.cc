@@ -158,18 +158,17 @@ void copy_rows(std::uint8_t* dst, std::span<const OffsetRow> block, const std::u
 template <typename T>
 Result<void> gather_as(Tensor& tensor, const Projection& projection, const Buffer& source) {
   constexpr std::size_t w = sizeof(T);
-  auto view = array_view_mut<T>(tensor);
-  if (!view) return std::unexpected(std::move(view.error()));
+  NdViewMut<T> view = NPU_TRY(array_view_mut<T>(tensor));
   std::span<const T> elements = source.as_slice_of<T>();
   auto count = offset_count(projection);
-  if (!count || *count != view->len()) panic_unequal_length();
+  if (!count || *count != view.len()) panic_unequal_length();
   // Elements are moved as bytes, so that no value is read as T (a Bool
   // source byte other than 0 and 1 is copied as it is).
   const auto* src = reinterpret_cast<const std::uint8_t*>(elements.data());
   const std::uint64_t len = elements.size();
   OffsetRows rows(projection);
   OffsetRow row;
-  if (auto dense = view->as_slice()) {
+  if (auto dense = view.as_slice()) {
     auto* dst = reinterpret_cast<std::uint8_t*>(dense->data());
     std::array<OffsetRow, 16> block;
     for (;;) {
@@ -184,7 +183,7 @@ Result<void> gather_as(Tensor& tensor, const Projection& projection, const Buffe
   std::uint64_t k = 0;
   std::int64_t offset = 0;
   row.count = 0;
-  view->for_each([&](T& element) {
+  view.for_each([&](T& element) {
     if (k == row.count) {
       rows.next(row);
       k = 0;
@@ -213,8 +212,7 @@ Result<void> gather_from(Tensor& tensor, const Projection& projection, const Buf
 
 Result<void> scatter_from(Tensor& tensor, std::span<const AxisTagSize> axes, const Buffer& source) {
   const std::uint64_t w = tensor.element_type.size_in_bytes();
-  auto plan = projection_index_plan(tensor, axes);
-  if (!plan) return std::unexpected(std::move(plan.error()));
+  ProjectionIndexPlan plan = NPU_TRY(projection_index_plan(tensor, axes));
   // The source may be the tensor's own buffer; with this reference the write
   // below copies the memory first and the source keeps its bytes.
   const Buffer kept = source;
@@ -222,11 +220,11 @@ Result<void> scatter_from(Tensor& tensor, std::span<const AxisTagSize> axes, con
   std::span<std::uint8_t> dst = tensor.buffer.as_mut_slice();
   std::span<const std::uint8_t> src = kept.as_slice();
   const std::uint64_t available = src.size() / w;
-  const std::vector<std::uint64_t>& sizes = plan->sizes;
+  const std::vector<std::uint64_t>& sizes = plan.sizes;
   if (std::find(sizes.begin(), sizes.end(), 0) != sizes.end()) return {};
   std::vector<std::uint64_t> index(sizes.size(), 0);
   for (std::uint64_t i = 0;; ++i) {
-    std::uint64_t begin = checked_mul(projection_element_offset(0, index, plan->records), w);
+    std::uint64_t begin = checked_mul(projection_element_offset(0, index, plan.records), w);
     std::uint64_t end = checked_add(begin, w);
     if (end > dst.size()) {
       panic("range end index {} out of range for slice of length {}", end, dst.size());

@@ -56,18 +56,16 @@ Result<ProjectionAxisRecord> record_of(const AxisTagSize& axis, std::span<const 
 
 Result<ProjectionIndexPlan> projection_index_plan(const Tensor& tensor,
                                                   std::span<const AxisTagSize> axes) {
-  auto shape = tensor.shape.as_projection();
-  if (!shape) return std::unexpected(std::move(shape.error()));
+  const ProjectionShape* shape = NPU_TRY(tensor.shape.as_projection());
   std::vector<AxisDesc> packed =
-      ProjectionShape::from_buffer_shape((*shape)->to_axis_lists()).all_axes();
+      ProjectionShape::from_buffer_shape(shape->to_axis_lists()).all_axes();
   ProjectionIndexPlan plan;
   plan.sizes.reserve(axes.size());
   plan.records.reserve(axes.size());
   for (const AxisTagSize& axis : axes) {
-    auto record = record_of(axis, packed, tensor.shape);
-    if (!record) return std::unexpected(std::move(record.error()));
+    ProjectionAxisRecord record = NPU_TRY(record_of(axis, packed, tensor.shape));
     plan.sizes.push_back(axis.size);
-    plan.records.push_back(std::move(*record));
+    plan.records.push_back(std::move(record));
   }
   return plan;
 }

@@ -17,9 +17,8 @@ namespace {
 
 template <typename T, typename F>
 auto with_view(const Tensor& tensor, F&& f) -> decltype(f(std::declval<NdView<T>>())) {
-  auto view = array_view<T>(tensor);
-  if (!view) return std::unexpected(view.error());
-  return f(*view);
+  NdView<T> view = NPU_TRY(array_view<T>(tensor));
+  return f(view);
 }
 
 template <typename T>
@@ -59,9 +58,8 @@ Result<NdArray<std::int32_t>> dequantize_view(const Tensor& tensor) {
     case ElementKind::Int4Decoded:
       return offsets_of<i4>(tensor, sizes);
     case ElementKind::Int4: {
-      auto values = packed_i4_view(tensor);
-      if (!values) return std::unexpected(values.error());
-      return zero_point_offsets<i4>(values->view(), tensor.element_type, sizes);
+      NdArray<i4> values = NPU_TRY(packed_i4_view(tensor));
+      return zero_point_offsets<i4>(values.view(), tensor.element_type, sizes);
     }
     case ElementKind::Bool:
       return offsets_of<bool>(tensor, sizes);
@@ -174,11 +172,10 @@ Result<void> quantize_from(Tensor& tensor, NdView<double> values) {
 }
 
 Result<void> requantize(Tensor& tensor, ElementType new_type) {
-  auto values = dequantize(tensor);
-  if (!values) return std::unexpected(values.error());
+  NdArray<double> values = NPU_TRY(dequantize(tensor));
   Tensor work = tensor;
   work.element_type = std::move(new_type);
-  if (auto ok = quantize_from(work, values->view()); !ok) return ok;
+  NPU_TRY(quantize_from(work, values.view()));
   tensor = std::move(work);
   return {};
 }

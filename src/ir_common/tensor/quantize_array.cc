@@ -33,9 +33,7 @@ const QuantizationInfo& quantization_of(const ElementType& type) {
 // The parameter of every element; bad axes stop with the error's text.
 NdView<QuantizationParameter> parameters_of(const QuantizationInfo& info,
                                             std::span<const std::uint64_t> sizes) {
-  auto params = info.validate_axes(sizes, false);
-  if (!params) panic_with(params.error().display());
-  return *params;
+  return unwrap(info.validate_axes(sizes, false));
 }
 
 // The scale and zero point of one parameter for codes of T, computed again

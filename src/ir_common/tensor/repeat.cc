@@ -70,11 +70,9 @@ std::pair<double, double> real_range(NdView<double> values) {
 
 Result<void> repeat_along_axis(Tensor& tensor, std::uint8_t axis, std::uint64_t count) {
   return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
-    auto data = data_view<T>(tensor);
-    if (!data) return std::unexpected(data.error());
-    auto joined = repeat_array<T>(data->view, axis, count);
-    if (!joined) return std::unexpected(joined.error());
-    return set_array<T>(tensor, joined->view());
+    DataView<T> data = NPU_TRY(data_view<T>(tensor));
+    NdArray<T> joined = NPU_TRY(repeat_array<T>(data.view, axis, count));
+    return set_array<T>(tensor, joined.view());
   });
 }
 
@@ -92,9 +90,8 @@ Result<void> expand_diagonal(Tensor& tensor, std::uint8_t a, std::uint8_t b, std
     return fail("all the zero-points should be the same");
   return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
     const T fill = zero_fill_value<T>(tensor.element_type);
-    auto data = data_view<T>(tensor);
-    if (!data) return std::unexpected(data.error());
-    NdArray<T> expanded = expand_diagonal_array<T>(data->view, a, b, sizes, fill);
+    DataView<T> data = NPU_TRY(data_view<T>(tensor));
+    NdArray<T> expanded = expand_diagonal_array<T>(data.view, a, b, sizes, fill);
     return set_array<T>(tensor, expanded.view());
   });
 }
@@ -109,9 +106,8 @@ std::pair<double, double> value_range(const Tensor& tensor) {
   }
   const std::uint64_t expected = tensor.size_in_bytes();
   if (tensor.buffer.size() != expected) panic_not_equal(tensor.buffer.size(), expected);
-  auto values = dequantize(tensor);
-  if (!values) panic_with(values.error().display());
-  return real_range(*values);
+  NdArray<double> values = unwrap(dequantize(tensor));
+  return real_range(values);
 }
 
 void append_broadcast_axis(Tensor& tensor, std::uint64_t size, AxisTag tag) {

@@ -40,7 +40,7 @@ Result<void> set_element_type_with_alignment(Tensor& tensor, ElementType type) {
     const std::uint64_t bits =
         checked_mul<std::uint64_t>(*alignment, tensor.element_type.bit_width());
     if (bits % type.bit_width() != 0) return fail("Incompatible element_type: {}", dbg(type));
-    if (auto ok = tensor.shape.set_tail_shape_alignment(bits / type.bit_width()); !ok) return ok;
+    NPU_TRY(tensor.shape.set_tail_shape_alignment(bits / type.bit_width()));
   }
   tensor.element_type = std::move(type);
   return {};
@@ -67,16 +67,13 @@ Result<void> set_buffer_aligned(Tensor& tensor, Buffer buffer) {
 }
 
 Result<std::optional<BufferShape>> relayout_to_buffer_shape(Tensor& tensor, BufferShape plan) {
-  auto current = tensor.shape.as_buffer_shape();
-  if (!current) return std::unexpected(current.error());
-  if (**current == plan) return std::optional<BufferShape>();
+  const BufferShape* current = NPU_TRY(tensor.shape.as_buffer_shape());
+  if (*current == plan) return std::optional<BufferShape>();
   return visit_scalar(tensor.element_type.kind(),
                       [&]<typename T>(Scalar<T>) -> Result<std::optional<BufferShape>> {
-                        auto view = array_view<T>(tensor);
-                        if (!view) return std::unexpected(view.error());
+                        NdView<T> view = NPU_TRY(array_view<T>(tensor));
                         Tensor relaid(plan, tensor.element_type);
-                        if (auto ok = set_array<T>(relaid, *view); !ok)
-                          return std::unexpected(ok.error());
+                        NPU_TRY(set_array<T>(relaid, view));
                         tensor = std::move(relaid);
                         return std::optional<BufferShape>(std::move(plan));
                       });

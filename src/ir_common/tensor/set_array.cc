@@ -51,23 +51,21 @@ void assign_tiled(NdViewMut<T> dst, NdView<T> src) {
 template <typename T>
 Result<void> write_into(Tensor& target, NdView<T> array) {
   target.buffer = Buffer::create(target.size_in_bytes());
-  auto view = array_view_mut<T>(target);
-  if (!view) return std::unexpected(view.error());
-  if (std::ranges::equal(view->shape(), array.shape())) {
-    assign_tiled<T>(*view, array);
+  NdViewMut<T> view = NPU_TRY(array_view_mut<T>(target));
+  if (std::ranges::equal(view.shape(), array.shape())) {
+    assign_tiled<T>(view, array);
   } else if (array.ndim() == 0) {
-    view->fill(*array.data());
+    view.fill(*array.data());
   } else {
-    auto broadcast = array.try_broadcast(view->shape());
-    if (!broadcast) return std::unexpected(broadcast.error());
-    view->assign(*broadcast);
+    NdView<T> broadcast = NPU_TRY(array.try_broadcast(view.shape()));
+    view.assign(broadcast);
   }
   return {};
 }
 
 // Validates the new shape and data and only then gives them to `tensor`.
 Result<void> commit(Tensor& tensor, Tensor& candidate) {
-  if (auto ok = candidate.validate(); !ok) return ok;
+  NPU_TRY(candidate.validate());
   tensor.shape = std::move(candidate.shape);
   tensor.buffer = std::move(candidate.buffer);
   return {};
@@ -84,12 +82,12 @@ Result<void> write_with_shape(Tensor& tensor, TensorShape shape, NdView<T> array
       // One value per byte in the tensor's layout, then packed.
       Tensor decoded(candidate.shape, ElementType::of(ElementKind::Int4Decoded,
                                                       *tensor.element_type.quantization_info()));
-      if (auto ok = write_into<i4>(decoded, array); !ok) return ok;
+      NPU_TRY(write_into<i4>(decoded, array));
       candidate.buffer = Buffer::pack_i4(decoded.buffer.as_slice());
       return commit(tensor, candidate);
     }
   }
-  if (auto ok = write_into<T>(candidate, array); !ok) return ok;
+  NPU_TRY(write_into<T>(candidate, array));
   return commit(tensor, candidate);
 }
 
@@ -98,7 +96,7 @@ Result<void> write_with_shape(Tensor& tensor, TensorShape shape, NdView<T> array
 template <typename T>
 Result<void> set_array(Tensor& tensor, NdView<T> array) {
   TensorShape shape = tensor.shape;
-  if (auto ok = shape.set_sizes(array.shape()); !ok) return ok;
+  NPU_TRY(shape.set_sizes(array.shape()));
   return write_with_shape<T>(tensor, std::move(shape), array);
 }
 

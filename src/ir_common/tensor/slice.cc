@@ -43,7 +43,7 @@ Result<SlicePlan> plan_slice(std::span<const std::uint64_t> sizes,
 template <typename T>
 Result<void> slice_array(Tensor& tensor, std::span<const StridedRange> ranges, TensorShape shape,
                          NdView<T> array) {
-  if (auto ok = utils::array_detail::check_strided_ranges(array.shape(), ranges); !ok) return ok;
+  NPU_TRY(utils::array_detail::check_strided_ranges(array.shape(), ranges));
   return set_array_with_shape<T>(tensor, std::move(shape), array.slice(ranges));
 }
 
@@ -55,14 +55,12 @@ Result<void> slice(Tensor& tensor, std::span<const AxisRange> ranges) {
       slices.push_back({AxisIndex(r.axis), r.start, r.size, r.step == 1 ? 1u : 0u});
     return strided->slice(slices);
   }
-  auto plan = plan_slice(tensor.shape.unaligned_sizes(), ranges);
-  if (!plan) return std::unexpected(plan.error());
+  auto plan = NPU_TRY(plan_slice(tensor.shape.unaligned_sizes(), ranges));
   TensorShape shape = tensor.shape;
   for (const AxisRange& r : ranges) shape.index_mut(r.axis) = r.size;
   return visit_scalar(tensor.element_type.kind(), [&]<typename T>(Scalar<T>) -> Result<void> {
-    auto data = data_view<T>(tensor);
-    if (!data) return std::unexpected(data.error());
-    return slice_array<T>(tensor, plan->ranges, std::move(shape), data->view);
+    DataView<T> data = NPU_TRY(data_view<T>(tensor));
+    return slice_array<T>(tensor, plan.ranges, std::move(shape), data.view);
   });
 }
 

@@ -120,15 +120,15 @@ std::string element_type_text(const ElementType& type) {
 Result<Tensor> Tensor::new_with_buffer(TensorShape shape, ElementType element_type, Buffer buffer) {
   Tensor t(std::move(shape), std::move(element_type));
   t.buffer = std::move(buffer);
-  if (auto ok = t.validate(); !ok) return fail(Error(to_display(t), std::move(ok.error())));
+  if (auto ok = t.validate(); !ok) return fail(std::move(ok).error().context(to_display(t)));
   return t;
 }
 
 Result<Tensor> Tensor::from_slice_rows(std::span<const std::array<std::uint32_t, 8>> rows) {
   const config::Config& cfg = config::global_config();
-  auto shape = BufferShape::new_checked({AxisTagSize(LabelTag{"a"}, cfg.num_slices)}, {},
-                                        {AxisTagSize(LabelTag{"t"}, 32)}, cfg.sram_access_width);
-  if (!shape) return std::unexpected(std::move(shape.error()));
+  BufferShape shape =
+      NPU_TRY(BufferShape::new_checked({AxisTagSize(LabelTag{"a"}, cfg.num_slices)}, {},
+                                       {AxisTagSize(LabelTag{"t"}, 32)}, cfg.sram_access_width));
   auto type = ElementType::new_int8_from_min_max(-1.0, 1.0);
   if (!type) panic_failed(type.error().debug());
   std::vector<std::int32_t> words;
@@ -136,8 +136,9 @@ Result<Tensor> Tensor::from_slice_rows(std::span<const std::array<std::uint32_t,
   for (const auto& row : rows) {
     for (std::uint32_t word : row) words.push_back(std::bit_cast<std::int32_t>(word));
   }
-  auto t = new_with_buffer(std::move(*shape), std::move(*type), Buffer::from_vec(std::move(words)));
-  if (t) t->buffer_type = BufferType::Sram;
+  Tensor t = NPU_TRY(
+      new_with_buffer(std::move(shape), std::move(*type), Buffer::from_vec(std::move(words))));
+  t.buffer_type = BufferType::Sram;
   return t;
 }
 

@@ -36,32 +36,30 @@ Error type_reference_error(const ElementType& type) {
 
 template <typename T>
 Result<NdView<T>> array_view(const Tensor& tensor) {
-  if (auto ok = check_type<T>(tensor); !ok) return std::unexpected(ok.error());
+  NPU_TRY(check_type<T>(tensor));
   ArrayLayout layout = tensor.shape.array_view();
   return tensor.buffer.array_view<T>(memory_view(layout), layout.offset);
 }
 
 template <typename T>
 Result<NdViewMut<T>> array_view_mut(Tensor& tensor) {
-  if (auto ok = check_type<T>(tensor); !ok) return std::unexpected(ok.error());
+  NPU_TRY(check_type<T>(tensor));
   ArrayLayout layout = tensor.shape.array_view();
   return tensor.buffer.array_view_mut<T>(memory_view(layout), layout.offset);
 }
 
 template <typename T>
 Result<NdView<T>> aligned_array_view(const Tensor& tensor) {
-  if (auto ok = check_type<T>(tensor); !ok) return std::unexpected(ok.error());
-  auto layout = aligned_layout(tensor);
-  if (!layout) return std::unexpected(layout.error());
-  return tensor.buffer.array_view<T>(memory_view(*layout), layout->offset);
+  NPU_TRY(check_type<T>(tensor));
+  ArrayLayout layout = NPU_TRY(aligned_layout(tensor));
+  return tensor.buffer.array_view<T>(memory_view(layout), layout.offset);
 }
 
 template <typename T>
 Result<NdViewMut<T>> aligned_array_view_mut(Tensor& tensor) {
-  if (auto ok = check_type<T>(tensor); !ok) return std::unexpected(ok.error());
-  auto layout = aligned_layout(tensor);
-  if (!layout) return std::unexpected(layout.error());
-  return tensor.buffer.array_view_mut<T>(memory_view(*layout), layout->offset);
+  NPU_TRY(check_type<T>(tensor));
+  ArrayLayout layout = NPU_TRY(aligned_layout(tensor));
+  return tensor.buffer.array_view_mut<T>(memory_view(layout), layout.offset);
 }
 
 Result<NdArray<i4>> packed_i4_view(const Tensor& tensor) {
@@ -75,18 +73,16 @@ template <typename T>
 Result<DataView<T>> data_view(const Tensor& tensor) {
   if (tensor.element_type.is_int4()) {
     if constexpr (std::is_same_v<T, i4>) {
-      auto values = packed_i4_view(tensor);
-      if (!values) return std::unexpected(values.error());
-      DataView<T> out{Buffer(), std::move(*values), {}};
+      NdArray<i4> values = NPU_TRY(packed_i4_view(tensor));
+      DataView<T> out{Buffer(), std::move(values), {}};
       out.view = out.unpacked.view();
       return out;
     } else {
       return std::unexpected(type_reference_error<T>(tensor.element_type));
     }
   }
-  auto view = array_view<T>(tensor);
-  if (!view) return std::unexpected(view.error());
-  return DataView<T>{tensor.buffer, NdArray<T>(), *view};
+  NdView<T> view = NPU_TRY(array_view<T>(tensor));
+  return DataView<T>{tensor.buffer, NdArray<T>(), view};
 }
 
 template <typename T>
@@ -94,9 +90,8 @@ Result<NdArray<T>> to_array(const Tensor& tensor) {
   if constexpr (std::is_same_v<T, i4>) {
     if (tensor.element_type.is_int4()) return packed_i4_view(tensor);
   }
-  auto data = data_view<T>(tensor);
-  if (!data) return std::unexpected(data.error());
-  return data->view.to_owned();
+  DataView<T> data = NPU_TRY(data_view<T>(tensor));
+  return data.view.to_owned();
 }
 
 #define NPU_SCALAR_TYPE(T, name)                                    \

@@ -370,8 +370,7 @@ class NdViewOf {
                   strides.size());
     nd_detail::element_count(shape);
     nd_detail::Layout layout{shape, strides};
-    if (auto ok = nd_detail::check_within(layout, offset, memory.size()); !ok)
-      return std::unexpected(ok.error());
+    NPU_TRY(nd_detail::check_within(layout, offset, memory.size()));
     E* first = layout.is_empty() ? memory.data() : memory.data() + offset;
     return NdViewOf(first, std::move(layout));
   }
@@ -473,9 +472,8 @@ class NdViewOf {
   // The view broadcast to `shape`: leading axes are added and axes of length 1
   // stretched, both with stride 0.
   Result<NdViewOf> try_broadcast(std::span<const std::uint64_t> shape) const requires(!kMutable) {
-    auto layout = nd_detail::broadcast(layout_, shape);
-    if (!layout) return std::unexpected(layout.error());
-    return NdViewOf(data_, std::move(*layout));
+    nd_detail::Layout layout = NPU_TRY(nd_detail::broadcast(layout_, shape));
+    return NdViewOf(data_, std::move(layout));
   }
   NdViewOf broadcast(std::span<const std::uint64_t> shape) const requires(!kMutable) {
     return unwrap(try_broadcast(shape));
@@ -486,9 +484,8 @@ class NdViewOf {
   // The same elements in another shape of equal element count; the view must
   // be in standard layout.
   Result<NdViewOf> try_reshape(std::span<const std::uint64_t> shape) const {
-    auto layout = nd_detail::reshape(layout_, shape);
-    if (!layout) return std::unexpected(layout.error());
-    return NdViewOf(data_, std::move(*layout));
+    nd_detail::Layout layout = NPU_TRY(nd_detail::reshape(layout_, shape));
+    return NdViewOf(data_, std::move(layout));
   }
   NdViewOf reshape(std::span<const std::uint64_t> shape) const {
     return unwrap(try_reshape(shape));
@@ -748,9 +745,7 @@ class NdArray {
 
   // The same elements in another shape of equal element count.
   Result<NdArray> try_into_shape(std::span<const std::uint64_t> shape) && {
-    auto layout = nd_detail::reshape(layout_, shape);
-    if (!layout) return std::unexpected(layout.error());
-    layout_ = std::move(*layout);
+    layout_ = NPU_TRY(nd_detail::reshape(layout_, shape));
     return std::move(*this);
   }
   NdArray into_shape(std::span<const std::uint64_t> shape) && {

@@ -79,9 +79,8 @@ std::uint64_t aligned_mul(UInt30 count, std::uint64_t unit);
 
 template <AlignmentKind K>
 std::expected<AlignedNum<K>, AlignError> aligned_div(std::uint64_t value) {
-  auto count = aligned_div(value, AlignedNum<K>::alignment());
-  if (!count) return std::unexpected(count.error());
-  return AlignedNum<K>{*count};
+  UInt30 count = NPU_TRY(aligned_div(value, AlignedNum<K>::alignment()));
+  return AlignedNum<K>{count};
 }
 
 template <AlignmentKind K>

@@ -52,10 +52,9 @@ Result<void> plan_stream(posix_spawn_file_actions_t& actions, const Stdio& stdio
       return {};
     }
     case Stdio::Kind::Piped: {
-      auto fds = make_pipe();
-      if (!fds) return fail(fds.error());
-      int child_end = child_reads ? (*fds)[0] : (*fds)[1];
-      parent_end = child_reads ? (*fds)[1] : (*fds)[0];
+      auto fds = NPU_TRY(make_pipe());
+      int child_end = child_reads ? fds[0] : fds[1];
+      parent_end = child_reads ? fds[1] : fds[0];
       child_ends.push_back(child_end);
       if (int err = posix_spawn_file_actions_adddup2(&actions, child_end, target))
         return fail(os_error(err));
@@ -109,7 +108,7 @@ Result<Child> spawn(const Command& command) {
         std::tuple{&command.stderr_, 2, false, &child.stderr_fd_}}) {
     if (auto r = plan_stream(actions, *stdio, target, reads, *parent_end, child_ends); !r) {
       cleanup();
-      return fail(r.error());
+      return fail(std::move(r).error());
     }
   }
 

@@ -33,10 +33,9 @@ Result<std::optional<std::vector<StridedRange>>> plan_mask(std::span<const std::
 template <typename T>
 Result<NdArray<T>> mask_array(NdView<T> array, std::span<const MaskPair> masking,
                               std::type_identity_t<T> value) {
-  auto window = array_detail::plan_mask(array.shape(), masking);
-  if (!window) return std::unexpected(window.error());
+  auto window = NPU_TRY(array_detail::plan_mask(array.shape(), masking));
   NdArray<T> out = NdArray<T>::filled(array.shape(), value);
-  if (*window) out.view_mut().slice(**window).assign(array.slice(**window));
+  if (window) out.view_mut().slice(*window).assign(array.slice(*window));
   return out;
 }
 

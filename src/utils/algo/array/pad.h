@@ -51,10 +51,9 @@ Result<PadPlan> plan_padding(std::span<const std::uint64_t> lengths,
 template <typename T>
 Result<NdArray<T>> pad_array(NdView<T> input, std::span<const PadPair> padding,
                              std::type_identity_t<T> value) {
-  auto plan = array_detail::plan_padding(input.shape(), padding);
-  if (!plan) return std::unexpected(plan.error());
-  NdArray<T> out = NdArray<T>::filled(plan->shape, value);
-  if (plan->keeps_elements) out.view_mut().slice(plan->written).assign(input.slice(plan->kept));
+  auto plan = NPU_TRY(array_detail::plan_padding(input.shape(), padding));
+  NdArray<T> out = NdArray<T>::filled(plan.shape, value);
+  if (plan.keeps_elements) out.view_mut().slice(plan.written).assign(input.slice(plan.kept));
   return out;
 }
 

@@ -30,8 +30,7 @@ Result<void> check_strided_ranges(std::span<const std::uint64_t> shape,
 // not fit the array are reported as errors, before anything is read.
 template <typename T>
 Result<NdArray<T>> strided_slice_array(NdView<T> array, std::span<const StridedRange> ranges) {
-  if (auto ok = array_detail::check_strided_ranges(array.shape(), ranges); !ok)
-    return std::unexpected(ok.error());
+  NPU_TRY(array_detail::check_strided_ranges(array.shape(), ranges));
   return array.slice(ranges).to_owned();
 }
 

@@ -167,20 +167,18 @@ Result<void> process(G& g, NodeIndex n, bool heuristic, const Limits& limits) {
     for (EdgeIndex e : out) {
       NodeIndex child = g.endpoints(e).second;
       const CostTable<C>& stored = g.node(child).cost_table;
-      Result<CostTable<C>> extended =
+      CostTable<C> extended = NPU_TRY(
           heuristic
               ? stored.divide(g.incoming(child).size()).extend(n, g.edge(e).transition_cost, limits)
-              : stored.extend(n, g.edge(e).transition_cost, limits);
-      if (!extended) return fail(extended.error());
-      CostTable<C> reduced = std::move(*extended).reduce(references_of(g));
+              : stored.extend(n, g.edge(e).transition_cost, limits));
+      CostTable<C> reduced = std::move(extended).reduce(references_of(g));
       if (!running) {
         running = std::move(reduced);
         continue;
       }
-      auto merged = running->merge(reduced, limits);
-      if (!merged) return fail(merged.error());
-      running = std::move(merged->table);
-      common_ids.insert(common_ids.end(), merged->common_ids.begin(), merged->common_ids.end());
+      auto merged = NPU_TRY(running->merge(reduced, limits));
+      running = std::move(merged.table);
+      common_ids.insert(common_ids.end(), merged.common_ids.begin(), merged.common_ids.end());
     }
     if (heuristic && !common_ids.empty()) {
       panic_with("assertion failed: !use_heuristic || common_ids.is_empty()");
@@ -287,7 +285,7 @@ Result<std::pair<C, ChoiceMap>> solve(PlannerGraph<C, N, E>& graph, bool use_heu
 
   std::vector<NodeIndex> order = topological_order(graph);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (auto r = process<C>(graph, *it, use_heuristic, limits); !r) return fail(r.error());
+    NPU_TRY(process<C>(graph, *it, use_heuristic, limits));
   }
   for (NodeIndex v : nodes) {
     if (graph.node(v).num_references != 0) {

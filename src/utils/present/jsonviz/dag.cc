@@ -214,8 +214,7 @@ std::expected<Dag, DagError> build_dag(std::string name, const std::vector<DagTe
   DagNode::Subgraph root{std::move(all_nodes), std::move(all_edges), {}, {}};
   for (std::uint64_t t : inputs) root.inputs.push_back({node_of(t), 0});
   for (std::uint64_t t : outputs) root.outputs.push_back({node_of(t), 0});
-  auto root_id = dag.add_root_graph(DagNode{std::move(root)});
-  if (!root_id) return std::unexpected(root_id.error());
+  DagNodeId root_id = NPU_TRY(dag.add_root_graph(DagNode{std::move(root)}));
 
   std::map<DagNodeId, int> membership;
   for (const auto& members : results)
@@ -224,7 +223,7 @@ std::expected<Dag, DagError> build_dag(std::string name, const std::vector<DagTe
     std::vector<DagNodeId> candidates;
     for (DagNodeId n : members)
       if (membership[n] == 1) candidates.push_back(n);
-    dag.merge(*root_id, candidates);
+    dag.merge(root_id, candidates);
   }
   return dag;
 }
