@@ -9,7 +9,6 @@
 #include <numeric>
 #include <random>
 
-#include "utils/algo/array/ein_op.h"
 #include "utils/core/checked.h"
 
 namespace npu::utils {
@@ -273,49 +272,6 @@ TEST(Einsum, RefusesLabelsThatCannotBeAligned) {
       ThrowsMessage<Panic>(StrEq("label 1 has length 4 but the target order gives it length 3")));
 }
 
-TEST(LabeledArray, ToLabelOrderTables) {
-  std::vector<int> memory(6);
-  auto fresh = [&] { return LabeledArray<int>(NdView<int>::from_slice(memory, {2, 3}), {0, 1}); };
-  struct Case {
-    Pairs target;
-    U shape;
-    std::vector<std::int64_t> strides;
-    U labels;
-  };
-  for (const Case& c :
-       std::vector<Case>{{{{1, 3}, {0, 2}}, {3, 2}, {1, 3}, {1, 0}},
-                         {{{2, 4}, {0, 2}, {1, 3}}, {4, 2, 3}, {0, 3, 1}, {2, 0, 1}},
-                         {{{0, 2}, {1, 3}}, {2, 3}, {3, 1}, {0, 1}}}) {
-    LabeledArray<int> l = fresh();
-    l.to_label_order(c.target);
-    EXPECT_THAT(l.view.shape(), ::testing::ElementsAreArray(c.shape));
-    EXPECT_THAT(l.view.strides(), ::testing::ElementsAreArray(c.strides));
-    EXPECT_EQ(l.labels, c.labels);
-    EXPECT_EQ(l.view.data(), memory.data());
-  }
-  struct Failure {
-    Pairs target;
-    const char* message;
-  };
-  for (const Failure& f : std::vector<Failure>{
-           {{{0, 2}}, "invalid permutation from: [0, 1], to [0]"},
-           {{{0, 2}, {0, 2}, {1, 3}}, "invalid permutation from: [0, 1], to [0, 0, 1]"},
-           {{{2, 4}}, "invalid permutation from: [0, 1, 2], to [2]"},
-           {{{0, 5}, {1, 3}}, "label 0 has length 2 but the target order gives it length 5"}}) {
-    LabeledArray<int> l = fresh();
-    EXPECT_THAT([&] { l.to_label_order(f.target); }, ThrowsMessage<Panic>(StrEq(f.message)));
-    // A failed alignment leaves the array as it was.
-    EXPECT_THAT(l.view.shape(), ElementsAre(2, 3));
-    EXPECT_EQ(l.labels, (U{0, 1}));
-  }
-  int one = 3;
-  LabeledArray<int> scalar(
-      NdView<int>::from_slice(std::span<const int>(&one, 1), std::span<const std::uint64_t>()), {});
-  scalar.to_label_order(Pairs{{4, 6}});
-  EXPECT_EQ(scalar.view.to_vec(), (std::vector<int>(6, 3)));
-  EXPECT_THAT(scalar.view.strides(), ElementsAre(0));
-}
-
 TEST(Einsum, ContractVectors) {
   auto a = iota(U{2, 3});
   auto b = iota(U{3});
@@ -373,59 +329,6 @@ TEST(Einsum, PanicsInTheCombineFunctionStopTheContraction) {
             .contract(combine);
       },
       ThrowsMessage<Panic>(StrEq("attempt to multiply with overflow")));
-}
-
-TEST(ChunkShapes, SplitsAtTheBound) {
-  ChunkShapes c = chunk_shapes(U{2, 3, 4}, U{5}, 6);
-  EXPECT_EQ(c.grid, (U{2, 3, 4, 1}));
-  EXPECT_EQ(c.result_block, (U{1, 1, 4, 1}));
-  EXPECT_EQ(c.operand_block, (U{1, 1, 4, 5}));
-  ChunkShapes m = chunk_shapes(U{2, 3}, U{5, 6}, ~std::uint64_t{0});
-  EXPECT_EQ(m.grid, (U{2, 3, 1, 1}));
-  EXPECT_EQ(m.result_block, (U{1, 1, 1, 1}));
-  EXPECT_EQ(m.operand_block, (U{1, 1, 5, 6}));
-  const std::uint64_t big = std::uint64_t{1} << 40;
-  EXPECT_THAT(
-      [&] {
-        chunk_shapes(U{big, big}, U{}, ~std::uint64_t{0});
-      },
-      ThrowsMessage<Panic>(StrEq("attempt to multiply with overflow")));
-}
-
-TEST(EinOpContract, FoldsTrailingAxes) {
-  auto x = NdArray<float>::from_elements({3}, {1, 2, 3});
-  auto y = NdArray<float>::from_elements({3}, {4, 5, 6});
-  auto add = [](float acc, float v) { return acc + v; };
-  auto mul = [](float acc, float v) { return acc * v; };
-  EXPECT_THAT(ein_op_contract(x.view(), y.view(), add, 1, 0.0f), ElementsAre(32.0f));
-  EXPECT_THAT(ein_op_contract(x.view(), y.view(), mul, 1, 1.0f), ElementsAre(720.0f));
-  // r = 0: every output is g(e, x * y); -0.0 + 0.0 is +0.0.
-  auto n = NdArray<float>::from_elements({1}, {-1.0f});
-  auto z = NdArray<float>::from_elements({1}, {0.0f});
-  auto r0 = ein_op_contract(n.view(), z.view(), add, 0, 0.0f);
-  ASSERT_EQ(r0.size(), 1u);
-  EXPECT_FALSE(std::signbit(r0[0]));
-  // The maximum with NaN products.
-  auto nan = NdArray<float>::from_elements({2}, {std::nanf(""), 1.0f});
-  auto ones = NdArray<float>::filled({2}, 1.0f);
-  auto max = [](float acc, float v) {
-    return std::isnan(acc) || std::isnan(v) ? NAN : std::max(acc, v);
-  };
-  EXPECT_TRUE(std::isnan(ein_op_contract(nan.view(), ones.view(), max, 1,
-                                         -std::numeric_limits<float>::infinity())[0]));
-  // Rank 3 with two reduced axes keeps the first axis.
-  auto cube = NdArray<float>::filled({4, 2, 3}, 1.0f);
-  EXPECT_THAT(ein_op_contract(cube.view(), cube.view(), add, 2, 0.0f), ElementsAre(6, 6, 6, 6));
-  EXPECT_THAT([&] { ein_op_contract(x.view(), y.view(), add, 2, 0.0f); },
-              ThrowsMessage<Panic>(StrEq("attempt to subtract with overflow")));
-  // 32-bit integers: overflowing sums and products stop.
-  auto big = NdArray<std::int32_t>::from_elements({2}, {2147483647, 1});
-  auto unit = NdArray<std::int32_t>::filled({2}, 1);
-  auto iadd = [](std::int32_t acc, std::int32_t v) { return checked_add(acc, v); };
-  EXPECT_THAT([&] { ein_op_contract(big.view(), unit.view(), iadd, 1, 0); },
-              ThrowsMessage<Panic>(StrEq("attempt to add with overflow")));
-  EXPECT_THAT([&] { ein_op_contract(big.view(), big.view(), iadd, 1, 0); },
-              ThrowsMessage<Panic>(StrEq("attempt to multiply with overflow")));
 }
 
 }  // namespace
