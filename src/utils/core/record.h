@@ -31,22 +31,90 @@
 
 // ---- preprocessor iteration -------------------------------------------------
 
-#define NPU_PP_PARENS ()
-#define NPU_PP_EXPAND(...) \
-  NPU_PP_EXPAND4(NPU_PP_EXPAND4(NPU_PP_EXPAND4(NPU_PP_EXPAND4(__VA_ARGS__))))
-#define NPU_PP_EXPAND4(...) \
-  NPU_PP_EXPAND3(NPU_PP_EXPAND3(NPU_PP_EXPAND3(NPU_PP_EXPAND3(__VA_ARGS__))))
-#define NPU_PP_EXPAND3(...) \
-  NPU_PP_EXPAND2(NPU_PP_EXPAND2(NPU_PP_EXPAND2(NPU_PP_EXPAND2(__VA_ARGS__))))
-#define NPU_PP_EXPAND2(...) \
-  NPU_PP_EXPAND1(NPU_PP_EXPAND1(NPU_PP_EXPAND1(NPU_PP_EXPAND1(__VA_ARGS__))))
-#define NPU_PP_EXPAND1(...) __VA_ARGS__
-// Applies m(ctx, x) to every further argument (up to 256 of them).
+// Applies m(ctx, x) to every further argument (up to 64 of them). The count of
+// arguments picks a chain of fixed-arity steps, so what m emits is scanned
+// once; a self-rescanning recursion would rescan it hundreds of times, in
+// almost every header.
 #define NPU_PP_FOR_EACH(m, ctx, ...) \
-  __VA_OPT__(NPU_PP_EXPAND(NPU_PP_FOR_EACH_HELPER(m, ctx, __VA_ARGS__)))
-#define NPU_PP_FOR_EACH_HELPER(m, ctx, a, ...) \
-  m(ctx, a) __VA_OPT__(NPU_PP_FOR_EACH_AGAIN NPU_PP_PARENS(m, ctx, __VA_ARGS__))
-#define NPU_PP_FOR_EACH_AGAIN() NPU_PP_FOR_EACH_HELPER
+  __VA_OPT__(NPU_PP_CAT(NPU_PP_FE_, NPU_PP_COUNT(__VA_ARGS__))(m, ctx, __VA_ARGS__))
+#define NPU_PP_CAT(a, b) NPU_PP_CAT_(a, b)
+#define NPU_PP_CAT_(a, b) a##b
+// The number of arguments, 1 to 64.
+#define NPU_PP_COUNT(...)                                                                        \
+  NPU_PP_COUNT_(__VA_ARGS__, 64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, \
+                47, 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28,  \
+                27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, \
+                6, 5, 4, 3, 2, 1)
+#define NPU_PP_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, \
+                      _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32,  \
+                      _33, _34, _35, _36, _37, _38, _39, _40, _41, _42, _43, _44, _45, _46, _47,  \
+                      _48, _49, _50, _51, _52, _53, _54, _55, _56, _57, _58, _59, _60, _61, _62,  \
+                      _63, _64, n, ...)                                                           \
+  n
+#define NPU_PP_FE_1(m, c, a) m(c, a)
+#define NPU_PP_FE_2(m, c, a, ...) m(c, a) NPU_PP_FE_1(m, c, __VA_ARGS__)
+#define NPU_PP_FE_3(m, c, a, ...) m(c, a) NPU_PP_FE_2(m, c, __VA_ARGS__)
+#define NPU_PP_FE_4(m, c, a, ...) m(c, a) NPU_PP_FE_3(m, c, __VA_ARGS__)
+#define NPU_PP_FE_5(m, c, a, ...) m(c, a) NPU_PP_FE_4(m, c, __VA_ARGS__)
+#define NPU_PP_FE_6(m, c, a, ...) m(c, a) NPU_PP_FE_5(m, c, __VA_ARGS__)
+#define NPU_PP_FE_7(m, c, a, ...) m(c, a) NPU_PP_FE_6(m, c, __VA_ARGS__)
+#define NPU_PP_FE_8(m, c, a, ...) m(c, a) NPU_PP_FE_7(m, c, __VA_ARGS__)
+#define NPU_PP_FE_9(m, c, a, ...) m(c, a) NPU_PP_FE_8(m, c, __VA_ARGS__)
+#define NPU_PP_FE_10(m, c, a, ...) m(c, a) NPU_PP_FE_9(m, c, __VA_ARGS__)
+#define NPU_PP_FE_11(m, c, a, ...) m(c, a) NPU_PP_FE_10(m, c, __VA_ARGS__)
+#define NPU_PP_FE_12(m, c, a, ...) m(c, a) NPU_PP_FE_11(m, c, __VA_ARGS__)
+#define NPU_PP_FE_13(m, c, a, ...) m(c, a) NPU_PP_FE_12(m, c, __VA_ARGS__)
+#define NPU_PP_FE_14(m, c, a, ...) m(c, a) NPU_PP_FE_13(m, c, __VA_ARGS__)
+#define NPU_PP_FE_15(m, c, a, ...) m(c, a) NPU_PP_FE_14(m, c, __VA_ARGS__)
+#define NPU_PP_FE_16(m, c, a, ...) m(c, a) NPU_PP_FE_15(m, c, __VA_ARGS__)
+#define NPU_PP_FE_17(m, c, a, ...) m(c, a) NPU_PP_FE_16(m, c, __VA_ARGS__)
+#define NPU_PP_FE_18(m, c, a, ...) m(c, a) NPU_PP_FE_17(m, c, __VA_ARGS__)
+#define NPU_PP_FE_19(m, c, a, ...) m(c, a) NPU_PP_FE_18(m, c, __VA_ARGS__)
+#define NPU_PP_FE_20(m, c, a, ...) m(c, a) NPU_PP_FE_19(m, c, __VA_ARGS__)
+#define NPU_PP_FE_21(m, c, a, ...) m(c, a) NPU_PP_FE_20(m, c, __VA_ARGS__)
+#define NPU_PP_FE_22(m, c, a, ...) m(c, a) NPU_PP_FE_21(m, c, __VA_ARGS__)
+#define NPU_PP_FE_23(m, c, a, ...) m(c, a) NPU_PP_FE_22(m, c, __VA_ARGS__)
+#define NPU_PP_FE_24(m, c, a, ...) m(c, a) NPU_PP_FE_23(m, c, __VA_ARGS__)
+#define NPU_PP_FE_25(m, c, a, ...) m(c, a) NPU_PP_FE_24(m, c, __VA_ARGS__)
+#define NPU_PP_FE_26(m, c, a, ...) m(c, a) NPU_PP_FE_25(m, c, __VA_ARGS__)
+#define NPU_PP_FE_27(m, c, a, ...) m(c, a) NPU_PP_FE_26(m, c, __VA_ARGS__)
+#define NPU_PP_FE_28(m, c, a, ...) m(c, a) NPU_PP_FE_27(m, c, __VA_ARGS__)
+#define NPU_PP_FE_29(m, c, a, ...) m(c, a) NPU_PP_FE_28(m, c, __VA_ARGS__)
+#define NPU_PP_FE_30(m, c, a, ...) m(c, a) NPU_PP_FE_29(m, c, __VA_ARGS__)
+#define NPU_PP_FE_31(m, c, a, ...) m(c, a) NPU_PP_FE_30(m, c, __VA_ARGS__)
+#define NPU_PP_FE_32(m, c, a, ...) m(c, a) NPU_PP_FE_31(m, c, __VA_ARGS__)
+#define NPU_PP_FE_33(m, c, a, ...) m(c, a) NPU_PP_FE_32(m, c, __VA_ARGS__)
+#define NPU_PP_FE_34(m, c, a, ...) m(c, a) NPU_PP_FE_33(m, c, __VA_ARGS__)
+#define NPU_PP_FE_35(m, c, a, ...) m(c, a) NPU_PP_FE_34(m, c, __VA_ARGS__)
+#define NPU_PP_FE_36(m, c, a, ...) m(c, a) NPU_PP_FE_35(m, c, __VA_ARGS__)
+#define NPU_PP_FE_37(m, c, a, ...) m(c, a) NPU_PP_FE_36(m, c, __VA_ARGS__)
+#define NPU_PP_FE_38(m, c, a, ...) m(c, a) NPU_PP_FE_37(m, c, __VA_ARGS__)
+#define NPU_PP_FE_39(m, c, a, ...) m(c, a) NPU_PP_FE_38(m, c, __VA_ARGS__)
+#define NPU_PP_FE_40(m, c, a, ...) m(c, a) NPU_PP_FE_39(m, c, __VA_ARGS__)
+#define NPU_PP_FE_41(m, c, a, ...) m(c, a) NPU_PP_FE_40(m, c, __VA_ARGS__)
+#define NPU_PP_FE_42(m, c, a, ...) m(c, a) NPU_PP_FE_41(m, c, __VA_ARGS__)
+#define NPU_PP_FE_43(m, c, a, ...) m(c, a) NPU_PP_FE_42(m, c, __VA_ARGS__)
+#define NPU_PP_FE_44(m, c, a, ...) m(c, a) NPU_PP_FE_43(m, c, __VA_ARGS__)
+#define NPU_PP_FE_45(m, c, a, ...) m(c, a) NPU_PP_FE_44(m, c, __VA_ARGS__)
+#define NPU_PP_FE_46(m, c, a, ...) m(c, a) NPU_PP_FE_45(m, c, __VA_ARGS__)
+#define NPU_PP_FE_47(m, c, a, ...) m(c, a) NPU_PP_FE_46(m, c, __VA_ARGS__)
+#define NPU_PP_FE_48(m, c, a, ...) m(c, a) NPU_PP_FE_47(m, c, __VA_ARGS__)
+#define NPU_PP_FE_49(m, c, a, ...) m(c, a) NPU_PP_FE_48(m, c, __VA_ARGS__)
+#define NPU_PP_FE_50(m, c, a, ...) m(c, a) NPU_PP_FE_49(m, c, __VA_ARGS__)
+#define NPU_PP_FE_51(m, c, a, ...) m(c, a) NPU_PP_FE_50(m, c, __VA_ARGS__)
+#define NPU_PP_FE_52(m, c, a, ...) m(c, a) NPU_PP_FE_51(m, c, __VA_ARGS__)
+#define NPU_PP_FE_53(m, c, a, ...) m(c, a) NPU_PP_FE_52(m, c, __VA_ARGS__)
+#define NPU_PP_FE_54(m, c, a, ...) m(c, a) NPU_PP_FE_53(m, c, __VA_ARGS__)
+#define NPU_PP_FE_55(m, c, a, ...) m(c, a) NPU_PP_FE_54(m, c, __VA_ARGS__)
+#define NPU_PP_FE_56(m, c, a, ...) m(c, a) NPU_PP_FE_55(m, c, __VA_ARGS__)
+#define NPU_PP_FE_57(m, c, a, ...) m(c, a) NPU_PP_FE_56(m, c, __VA_ARGS__)
+#define NPU_PP_FE_58(m, c, a, ...) m(c, a) NPU_PP_FE_57(m, c, __VA_ARGS__)
+#define NPU_PP_FE_59(m, c, a, ...) m(c, a) NPU_PP_FE_58(m, c, __VA_ARGS__)
+#define NPU_PP_FE_60(m, c, a, ...) m(c, a) NPU_PP_FE_59(m, c, __VA_ARGS__)
+#define NPU_PP_FE_61(m, c, a, ...) m(c, a) NPU_PP_FE_60(m, c, __VA_ARGS__)
+#define NPU_PP_FE_62(m, c, a, ...) m(c, a) NPU_PP_FE_61(m, c, __VA_ARGS__)
+#define NPU_PP_FE_63(m, c, a, ...) m(c, a) NPU_PP_FE_62(m, c, __VA_ARGS__)
+#define NPU_PP_FE_64(m, c, a, ...) m(c, a) NPU_PP_FE_63(m, c, __VA_ARGS__)
 
 namespace npu::record {
 
@@ -72,29 +140,32 @@ concept Record = requires {
 template <typename T>
 concept TransparentRecord = Record<T> &&(T::npu_record_kind == Kind::Transparent);
 
+// The fields of a record, as one constant: walks refer to it instead of
+// building the tuple again at every call.
+template <Record T>
+inline constexpr auto fields_of = T::npu_record_fields();
+
 template <Record T>
 constexpr std::size_t field_count = std::tuple_size_v<decltype(T::npu_record_fields())>;
 
 // Calls f(name, member) for every field of a record, in declaration order.
 template <Record T, typename F>
 constexpr void for_each_field(T& value, F&& f) {
-  std::apply([&](const auto&... field) { (f(field.name, value.*(field.ptr)), ...); },
-             T::npu_record_fields());
+  std::apply([&](const auto&... field) { (f(field.name, value.*(field.ptr)), ...); }, fields_of<T>);
 }
 template <Record T, typename F>
 constexpr void for_each_field(const T& value, F&& f) {
-  std::apply([&](const auto&... field) { (f(field.name, value.*(field.ptr)), ...); },
-             T::npu_record_fields());
+  std::apply([&](const auto&... field) { (f(field.name, value.*(field.ptr)), ...); }, fields_of<T>);
 }
 
 // The one member of a transparent record.
 template <TransparentRecord T>
 constexpr decltype(auto) inner(T& value) {
-  return value.*(std::get<0>(T::npu_record_fields()).ptr);
+  return value.*(std::get<0>(fields_of<T>).ptr);
 }
 template <TransparentRecord T>
 constexpr decltype(auto) inner(const T& value) {
-  return value.*(std::get<0>(T::npu_record_fields()).ptr);
+  return value.*(std::get<0>(fields_of<T>).ptr);
 }
 
 // ---- unit-only enums ------------------------------------------------------
