@@ -16,11 +16,12 @@
 //   // debug text: TensorIndex(3); stored form: the u64 alone
 //
 // Every data member is listed, in declaration order: the order is the stored
-// format. Enums with data are `std::variant`s over one record per variant (the
-// variant index is the declaration order); a record that only wraps such a
-// variant to give it methods is declared with NPU_TRANSPARENT and behaves as
-// its member in every form. Unit-only enums are `enum class`es named once with
-// NPU_ENUM after their declaration.
+// format. The build checks that the list is complete (see "the field list
+// accounts for the whole object" below). Enums with data are `std::variant`s
+// over one record per variant (the variant index is the declaration order); a
+// record that only wraps such a variant to give it methods is declared with
+// NPU_TRANSPARENT and behaves as its member in every form. Unit-only enums are
+// `enum class`es named once with NPU_ENUM after their declaration.
 
 #include <array>
 #include <cstddef>
@@ -124,12 +125,9 @@ template <typename Class, typename Member>
 struct Field {
   std::string_view name;
   Member Class::*ptr;
+  // Where the member begins in the record, for the completeness check.
+  std::size_t offset;
 };
-
-template <typename... F>
-constexpr std::tuple<F...> field_tuple(int, F... fields) {
-  return std::tuple<F...>{fields...};
-}
 
 template <typename T>
 concept Record = requires {
@@ -166,6 +164,79 @@ constexpr decltype(auto) inner(T& value) {
 template <TransparentRecord T>
 constexpr decltype(auto) inner(const T& value) {
   return value.*(std::get<0>(fields_of<T>).ptr);
+}
+
+// ---- the field list accounts for the whole object --------------------------
+//
+// Every record checks where it is declared that its field list names every
+// data member, in declaration order: a member left out would still take part
+// in equality (which is defaulted) but silently not in the hash, the debug
+// text or the stored form. A record that fails stops the build with "the field
+// list of <Type> must name every data member, in declaration order". The check
+// costs one loop over the listed fields per record, and two brace-initialisation
+// probes per aggregate:
+//
+// - The listed fields follow each other in memory: the first begins at offset
+//   0 and each further one where the one before it ends, after the padding
+//   its alignment asks for.
+// - The last one ends where the object ends, up to the object's alignment; an
+//   empty list means an empty class.
+// - An aggregate can be brace-initialised from exactly the listed fields'
+//   types, and not with one initialiser more: this catches a member that the
+//   layout alone would not, one hiding in alignment padding (a bool between an
+//   i8 and an i32, or an i8 after an i32 that follows an f64).
+//
+// A record with constructors gets the first two checks only. Templates are
+// checked for each instantiation whose field list is used.
+
+struct Slot {
+  std::size_t offset;
+  std::size_t size;
+  std::size_t align;
+};
+
+constexpr std::size_t align_up(std::size_t n, std::size_t align) {
+  return (n + align - 1) / align * align;
+}
+
+// Whether members at `slots`, in order, fill an object of `size` bytes and
+// alignment `align` with nothing between them but alignment padding.
+constexpr bool slots_fill(const Slot* slots, std::size_t count, std::size_t size,
+                          std::size_t align) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (slots[i].offset != align_up(end, slots[i].align)) return false;
+    end = slots[i].offset + slots[i].size;
+  }
+  return align_up(end, align) == size;
+}
+
+template <typename T, typename... M>
+constexpr bool initialisable_from = requires(M&&... m) {
+  T{static_cast<M&&>(m)...};
+};
+template <typename T, typename... M>
+constexpr bool initialisable_from_more = requires(M&&... m) {
+  T{static_cast<M&&>(m)..., {}};
+};
+
+// The field list of a record, and whether it accounts for the whole object.
+template <typename T, typename... M>
+struct FieldList {
+  std::tuple<Field<T, M>...> fields;
+  bool complete;
+};
+
+template <typename T, typename... M>
+consteval FieldList<T, M...> field_list(int, Field<T, M>... fields) {
+  bool complete = std::is_empty_v<T>;
+  if constexpr (sizeof...(M) != 0) {
+    const Slot slots[] = {Slot{fields.offset, sizeof(M), alignof(M)}...};
+    complete = slots_fill(slots, sizeof...(M), sizeof(T), alignof(T));
+  }
+  if constexpr (std::is_aggregate_v<T>)
+    complete = complete && initialisable_from<T, M...> && !initialisable_from_more<T, M...>;
+  return {{fields...}, complete};
 }
 
 // ---- unit-only enums ------------------------------------------------------
@@ -214,18 +285,31 @@ constexpr std::string_view enum_name(E value) {
 
 }  // namespace npu::record
 
-#define NPU_RECORD_FIELD_(Type, name)                  \
-  , ::npu::record::Field<Type, decltype(Type::name)> { \
-#name, &Type::name                                 \
-  }
+// clang-format off
+#define NPU_RECORD_FIELD_(Type, name)                                                             \
+  , ::npu::record::Field<Type, decltype(Type::name)>{                                             \
+        #name, &Type::name, __builtin_offsetof(Type, name)}
 
-#define NPU_RECORD_IMPL_(Type, name, kind, ...)                                                 \
-  static constexpr std::string_view npu_record_name = name;                                     \
-  static constexpr ::npu::record::Kind npu_record_kind = kind;                                  \
-  static constexpr auto npu_record_fields() {                                                   \
-    return ::npu::record::field_tuple(0 NPU_PP_FOR_EACH(NPU_RECORD_FIELD_, Type, __VA_ARGS__)); \
-  }                                                                                             \
+// The function body is a complete-class context, so the check sees the
+// finished layout. In a record that is not standard-layout (members of mixed
+// access, or members of such types) offsetof still gives the offsets the
+// compiler laid out, which is all the check needs; the warning that it is only
+// conditionally supported is silenced here alone.
+#define NPU_RECORD_IMPL_(Type, name, kind, ...)                                                   \
+  static constexpr std::string_view npu_record_name = name;                                       \
+  static constexpr ::npu::record::Kind npu_record_kind = kind;                                    \
+  static constexpr auto npu_record_fields() {                                                     \
+    _Pragma("GCC diagnostic push")                                                                \
+    _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")                                      \
+    constexpr auto list =                                                                         \
+        ::npu::record::field_list<Type>(0 NPU_PP_FOR_EACH(NPU_RECORD_FIELD_, Type, __VA_ARGS__)); \
+    _Pragma("GCC diagnostic pop")                                                                 \
+    static_assert(list.complete, "the field list of " #Type                                       \
+                                 " must name every data member, in declaration order");           \
+    return list.fields;                                                                           \
+  }                                                                                               \
   friend bool operator==(const Type&, const Type&) = default;
+// clang-format on
 
 // A record with named fields: `Name { a: 1, b: [2, 3] }`; no fields: `Name`.
 #define NPU_RECORD(Type, ...) NPU_RECORD_IMPL_(Type, #Type, ::npu::record::Kind::Named, __VA_ARGS__)
