@@ -125,8 +125,6 @@ template <typename Class, typename Member>
 struct Field {
   std::string_view name;
   Member Class::*ptr;
-  // Where the member begins in the record, for the completeness check.
-  std::size_t offset;
 };
 
 template <typename T>
@@ -220,6 +218,13 @@ constexpr bool initialisable_from_more = requires(M&&... m) {
   T{static_cast<M&&>(m)..., {}};
 };
 
+// A listed field and the offset where its member begins.
+template <typename T, typename M>
+struct ListedField {
+  Field<T, M> field;
+  std::size_t offset;
+};
+
 // The field list of a record, and whether it accounts for the whole object.
 template <typename T, typename... M>
 struct FieldList {
@@ -228,15 +233,15 @@ struct FieldList {
 };
 
 template <typename T, typename... M>
-consteval FieldList<T, M...> field_list(int, Field<T, M>... fields) {
+consteval FieldList<T, M...> field_list(int, ListedField<T, M>... listed) {
   bool complete = std::is_empty_v<T>;
   if constexpr (sizeof...(M) != 0) {
-    const Slot slots[] = {Slot{fields.offset, sizeof(M), alignof(M)}...};
+    const Slot slots[] = {Slot{listed.offset, sizeof(M), alignof(M)}...};
     complete = slots_fill(slots, sizeof...(M), sizeof(T), alignof(T));
   }
   if constexpr (std::is_aggregate_v<T>)
     complete = complete && initialisable_from<T, M...> && !initialisable_from_more<T, M...>;
-  return {{fields...}, complete};
+  return {{listed.field...}, complete};
 }
 
 // ---- unit-only enums ------------------------------------------------------
@@ -287,8 +292,8 @@ constexpr std::string_view enum_name(E value) {
 
 // clang-format off
 #define NPU_RECORD_FIELD_(Type, name)                                                             \
-  , ::npu::record::Field<Type, decltype(Type::name)>{                                             \
-        #name, &Type::name, __builtin_offsetof(Type, name)}
+  , ::npu::record::ListedField<Type, decltype(Type::name)>{                                       \
+        {#name, &Type::name}, __builtin_offsetof(Type, name)}
 
 // The function body is a complete-class context, so the check sees the
 // finished layout. In a record that is not standard-layout (members of mixed
