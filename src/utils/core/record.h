@@ -185,7 +185,9 @@ constexpr decltype(auto) inner(const T& value) {
 //   i8 and an i32, or an i8 after an i32 that follows an f64).
 //
 // A record with constructors gets the first two checks only. Templates are
-// checked for each instantiation whose field list is used.
+// checked for each instantiation whose field list is used. The probe moves
+// each member from a value of its own type, so an aggregate record holds
+// movable members (std::array, not a built-in array).
 
 struct Slot {
   std::size_t offset;
