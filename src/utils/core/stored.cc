@@ -14,6 +14,10 @@ void Reader::fail(std::string message) {
   throw DecodeError(std::move(message));
 }
 
+void Reader::fail_depth() {
+  throw DecodeError("recursion limit exceeded");
+}
+
 std::uint32_t Reader::variant_index(std::size_t count) {
   std::uint32_t index = u32();
   if (index >= count) {

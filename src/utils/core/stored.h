@@ -14,6 +14,13 @@
 // arrive, checks a string's length against the input before allocating, and
 // accepts (ignores) bytes left after the value.
 //
+// Values nest at most kMaxDepth levels deep on reading: every record, variant
+// and pointer (`Box`, unique or shared) counts one level while its parts are
+// read, a transparent record counting as its member and a type with its own
+// stored form as one level. A recursive type always passes through one of
+// them, so crafted input that nests deeper ends in the error "recursion limit
+// exceeded" instead of exhausting the stack.
+//
 // A type takes over its own stored form by defining, next to it,
 //   std::uint64_t npu_stored_size(const T& value);
 //   void npu_stored_write(npu::stored::Writer& w, const T& value);
@@ -58,6 +65,9 @@ class DecodeError : public std::exception {
 
 inline constexpr std::size_t kMaxReservation = 1 << 20;
 
+// The deepest nesting the reader accepts (see the top of this file).
+inline constexpr std::size_t kMaxDepth = 128;
+
 class Writer {
  public:
   Writer(std::uint8_t* data, std::size_t size) : pos_(data), end_(data + size) {}
@@ -87,6 +97,23 @@ class Reader {
 
   [[noreturn]] static void fail_eof();
   [[noreturn]] static void fail(std::string message);
+  [[noreturn]] static void fail_depth();
+
+  // Holds one level of nesting while a value's parts are read.
+  class Level {
+   public:
+    explicit Level(Reader& r) : r_(r) {
+      if (r.depth_ == kMaxDepth) [[unlikely]]
+        fail_depth();
+      ++r.depth_;
+    }
+    ~Level() { --r_.depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    Reader& r_;
+  };
 
   void bytes(void* out, std::size_t n) {
     if (n > remaining()) [[unlikely]]
@@ -120,6 +147,7 @@ class Reader {
  private:
   const std::uint8_t* pos_;
   const std::uint8_t* end_;
+  std::size_t depth_ = 0;
 };
 
 namespace detail {
@@ -326,6 +354,7 @@ template <typename T>
 void read(Reader& r, T& value) {
   using namespace detail;
   if constexpr (HasHooks<T>) {
+    Reader::Level level(r);
     npu_stored_read(r, value);
   } else if constexpr (std::is_same_v<T, bool>) {
     value = r.boolean();
@@ -336,10 +365,12 @@ void read(Reader& r, T& value) {
   } else if constexpr (record::TransparentRecord<T>) {
     read(r, record::inner(value));
   } else if constexpr (record::Record<T>) {
+    Reader::Level level(r);
     record::for_each_field(value, [&](std::string_view, auto& f) { read(r, f); });
   } else if constexpr (record::UnitEnum<T>) {
     value = static_cast<T>(r.variant_index(record::enum_count<T>));
   } else if constexpr (is_variant<T>::value) {
+    Reader::Level level(r);
     std::size_t index = r.variant_index(std::variant_size_v<T>);
     read_variant(r, value, index, std::make_index_sequence<std::variant_size_v<T>>{});
   } else if constexpr (is_optional<T>::value) {
@@ -354,6 +385,7 @@ void read(Reader& r, T& value) {
       Reader::fail("tag for enum is not valid, found " + std::to_string(tag));
     }
   } else if constexpr (PointerLike<T>) {
+    Reader::Level level(r);
     using P = typename pointee<T>::type;
     if constexpr (std::is_same_v<T, Box<P>>) {
       read(r, *value);

@@ -91,6 +91,50 @@ Everything everything() {
   return e;
 }
 
+// Values that hold themselves, for the nesting limit.
+struct Nest {
+  std::vector<Nest> inner;
+  NPU_RECORD(Nest, inner)
+};
+struct Chain {
+  std::optional<Box<Chain>> next;
+  NPU_RECORD(Chain, next)
+};
+struct Expr;
+struct Literal {
+  int32_t value = 0;
+  NPU_TUPLE(Literal, value)
+};
+struct Negate {
+  Box<Expr> operand;
+  NPU_TUPLE(Negate, operand)
+};
+struct Expr {
+  std::variant<Literal, Negate> value;
+  NPU_TRANSPARENT(Expr, value)
+};
+
+// `n` Nests, each the one element of the list of the one before.
+Bytes nest_bytes(std::size_t n) {
+  Bytes bytes;
+  for (std::size_t i = 1; i < n; ++i) bytes.insert(bytes.end(), {1, 0, 0, 0, 0, 0, 0, 0});
+  bytes.insert(bytes.end(), 8, 0);
+  return bytes;
+}
+// A chain of `n` links.
+Bytes chain_bytes(std::size_t n) {
+  Bytes bytes(n - 1, 1);
+  bytes.push_back(0);
+  return bytes;
+}
+// The literal 7 under `n` negations.
+Bytes expr_bytes(std::size_t n) {
+  Bytes bytes;
+  for (std::size_t i = 0; i < n; ++i) bytes.insert(bytes.end(), {1, 0, 0, 0});
+  bytes.insert(bytes.end(), {0, 0, 0, 0, 7, 0, 0, 0});
+  return bytes;
+}
+
 template <typename T>
 std::string decode_error(const Bytes& bytes) {
   auto r = decode<T>(bytes);
@@ -180,6 +224,31 @@ TEST(Stored, HugeCountsFailWithoutReservingTheirSize) {
   Bytes map = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0};
   EXPECT_EQ((decode_error<std::unordered_map<uint32_t, uint32_t>>(map)),
             "io error: unexpected end of file");
+}
+
+TEST(Stored, ValuesNestAtMostMaxDepthLevels) {
+  const std::string too_deep = "recursion limit exceeded";
+  // A Nest is one level (its list is none): n levels for n Nests.
+  EXPECT_EQ(decode_error<Nest>(nest_bytes(kMaxDepth)), "(decoded)");
+  EXPECT_EQ(decode_error<Nest>(nest_bytes(kMaxDepth + 1)), too_deep);
+  // A link is two levels (the record and its box), the last one one: 2n - 1.
+  EXPECT_EQ(decode_error<Chain>(chain_bytes(kMaxDepth / 2)), "(decoded)");
+  EXPECT_EQ(decode_error<Chain>(chain_bytes(kMaxDepth / 2 + 1)), too_deep);
+  // A negation is three levels (variant, record, box), the literal two: 3n + 2.
+  EXPECT_EQ(decode_error<Expr>(expr_bytes((kMaxDepth - 2) / 3)), "(decoded)");
+  EXPECT_EQ(decode_error<Expr>(expr_bytes((kMaxDepth - 2) / 3 + 1)), too_deep);
+  // Input crafted a million levels deep stops at the limit, not at the end of
+  // the stack.
+  EXPECT_EQ(decode_error<Chain>(chain_bytes(1'000'000)), too_deep);
+  EXPECT_EQ(decode_error<Expr>(expr_bytes(1'000'000)), too_deep);
+
+  // What reads at the limit writes back the same bytes.
+  Bytes nest = nest_bytes(kMaxDepth);
+  EXPECT_EQ(encode(*decode<Nest>(nest)), nest);
+  Bytes chain = chain_bytes(kMaxDepth / 2);
+  EXPECT_EQ(encode(*decode<Chain>(chain)), chain);
+  Bytes expr = expr_bytes((kMaxDepth - 2) / 3);
+  EXPECT_EQ(encode(*decode<Expr>(expr)), expr);
 }
 
 TEST(Stored, RepeatedMapKeysKeepTheLastValue) {
