@@ -243,19 +243,12 @@ struct Config {
 #include "config/config_fields.def"
 #undef NPU_CONFIG_FIELD
 
-  // The record facility's field list (what NPU_RECORD declares), from the
-  // table.
-  static constexpr std::string_view npu_record_name = "Config";
-  static constexpr record::Kind npu_record_kind = record::Kind::Named;
-  static constexpr auto npu_record_fields() {
-    return std::tuple{
-#define NPU_CONFIG_FIELD(name, ...) \
-  record::Field<Config, decltype(Config::name)>{#name, &Config::name},
+  // The record facility's field list, from the table.
+  NPU_RECORD_TABLE_BEGIN(Config)
+#define NPU_CONFIG_FIELD(name, ...) NPU_RECORD_TABLE_FIELD(Config, name)
 #include "config/config_fields.def"
 #undef NPU_CONFIG_FIELD
-    };
-  }
-  friend bool operator==(const Config&, const Config&) = default;
+  NPU_RECORD_TABLE_END(Config)
 };
 
 static_assert(sizeof(Config) == 216, "Config has the device library's 216-byte layout");

@@ -50,6 +50,18 @@ struct Generic {
   NPU_RECORD(Generic, value, flag)
 };
 static_assert(npu::record::field_count<Generic<std::string>> == 2);
+// A record whose fields come from a table (here a list macro stands in for the
+// included table file).
+#define TABLE_FIELDS(X) X(a) X(b)
+struct Tabled {
+#define TABLE_MEMBER(name) std::int32_t name = 0;
+  TABLE_FIELDS(TABLE_MEMBER)
+  NPU_RECORD_TABLE_BEGIN(Tabled)
+#define TABLE_FIELD(name) NPU_RECORD_TABLE_FIELD(Tabled, name)
+  TABLE_FIELDS(TABLE_FIELD)
+  NPU_RECORD_TABLE_END(Tabled)
+};
+static_assert(npu::record::field_count<Tabled> == 2);
 
 #if defined(CASE_TrailingMember)
 struct TrailingMember {
@@ -101,6 +113,15 @@ struct Template {
   NPU_RECORD(Template, value)
 };
 static_assert(npu::record::field_count<Template<std::string>> == 1);
+#elif defined(CASE_Table)
+struct Table {
+  TABLE_FIELDS(TABLE_MEMBER)
+  std::int64_t extra = 0;
+  NPU_RECORD_TABLE_BEGIN(Table)
+#define TABLE_FIELD_OF_TABLE(name) NPU_RECORD_TABLE_FIELD(Table, name)
+  TABLE_FIELDS(TABLE_FIELD_OF_TABLE)
+  NPU_RECORD_TABLE_END(Table)
+};
 #endif
 
 }  // namespace record_field_list

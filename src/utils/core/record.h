@@ -302,20 +302,26 @@ constexpr std::string_view enum_name(E value) {
 // access, or members of such types) offsetof still gives the offsets the
 // compiler laid out, which is all the check needs; the warning that it is only
 // conditionally supported is silenced here alone.
-#define NPU_RECORD_IMPL_(Type, name, kind, ...)                                                   \
+#define NPU_RECORD_BEGIN_(Type, name, kind)                                                       \
   static constexpr std::string_view npu_record_name = name;                                       \
   static constexpr ::npu::record::Kind npu_record_kind = kind;                                    \
   static constexpr auto npu_record_fields() {                                                     \
     _Pragma("GCC diagnostic push")                                                                \
     _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")                                      \
-    constexpr auto list =                                                                         \
-        ::npu::record::field_list<Type>(0 NPU_PP_FOR_EACH(NPU_RECORD_FIELD_, Type, __VA_ARGS__)); \
+    constexpr auto list = ::npu::record::field_list<Type>(0
+#define NPU_RECORD_END_(Type)                                                                     \
+    );                                                                                            \
     _Pragma("GCC diagnostic pop")                                                                 \
     static_assert(list.complete, "the field list of " #Type                                       \
                                  " must name every data member, in declaration order");           \
     return list.fields;                                                                           \
   }                                                                                               \
   friend bool operator==(const Type&, const Type&) = default;
+
+#define NPU_RECORD_IMPL_(Type, name, kind, ...)                                                   \
+  NPU_RECORD_BEGIN_(Type, name, kind)                                                             \
+  NPU_PP_FOR_EACH(NPU_RECORD_FIELD_, Type, __VA_ARGS__)                                           \
+  NPU_RECORD_END_(Type)
 // clang-format on
 
 // A record with named fields: `Name { a: 1, b: [2, 3] }`; no fields: `Name`.
@@ -331,6 +337,20 @@ constexpr std::string_view enum_name(E value) {
 // A record that stands for its single member in every form.
 #define NPU_TRANSPARENT(Type, member) \
   NPU_RECORD_IMPL_(Type, #Type, ::npu::record::Kind::Transparent, member)
+
+// A record with named fields whose members come from a table read through an
+// X-macro (a `#include` cannot stand inside a macro's arguments):
+//
+//   NPU_RECORD_TABLE_BEGIN(Config)
+//   #define NPU_CONFIG_FIELD(name, ...) NPU_RECORD_TABLE_FIELD(Config, name)
+//   #include "config/config_fields.def"
+//   #undef NPU_CONFIG_FIELD
+//   NPU_RECORD_TABLE_END(Config)
+//
+// The same as NPU_RECORD over those fields, with the same check.
+#define NPU_RECORD_TABLE_BEGIN(Type) NPU_RECORD_BEGIN_(Type, #Type, ::npu::record::Kind::Named)
+#define NPU_RECORD_TABLE_FIELD(Type, name) NPU_RECORD_FIELD_(Type, name)
+#define NPU_RECORD_TABLE_END(Type) NPU_RECORD_END_(Type)
 
 // Names the enumerators of a unit-only `enum class` whose values are 0, 1, 2...
 // Used at namespace scope after the enum's declaration.
