@@ -1,0 +1,105 @@
+#include "ir/graph/graph.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "ir/graph/resource_lir.h"
+#include "ir_common/stored_testing.h"
+#include "utils/core/testing.h"
+#include "utils/core/text.h"
+
+namespace npu::ir {
+namespace {
+
+using testing::Bytes;
+using testing::cat;
+using testing::expect_round_trip;
+using testing::expect_stored;
+using testing::hex;
+using testing::str;
+using testing::u32le;
+using testing::u64le;
+
+Operator named_operator(std::string name) {
+  Operator op;
+  op.name = std::move(name);
+  return op;
+}
+
+TensorMap two_tensors() {
+  TensorMap map;
+  map.push(Tensor(UnlabeledShape{{4}}, ElementType::Float32{}));
+  map.push(Tensor(UnlabeledShape{{4}}, ElementType::Float32{}));
+  return map;
+}
+
+TEST(GraphRecord, StoredForm) {
+  Graph g;
+  g.tensors = two_tensors();
+  g.inputs = {TensorIndex(0)};
+  g.outputs = {TensorIndex(1)};
+  Bytes head = cat({stored::encode(g.tensors), u64le(1), u64le(0), u64le(1), u64le(1)});
+  // No operators: eight zero bytes after the two index lists.
+  expect_stored(g, cat({head, u64le(0)}));
+
+  g.operators = {named_operator("a"), named_operator("")};
+  expect_stored(
+      g, cat({head, u64le(2), stored::encode(g.operators[0]), stored::encode(g.operators[1])}));
+  EXPECT_EQ(to_debug(Graph{}),
+            "Graph { tensors: TensorMap { inner: IndexedMap({}) }, inputs: [], outputs: [], "
+            "operators: [] }");
+  EXPECT_ERROR(stored::decode<Graph>(cat({head, u64le(1)})), "io error: unexpected end of file");
+}
+
+TEST(GraphRecord, ClusteredGraphAndGraphIr) {
+  ClusteredGraph c;
+  c.tensors = two_tensors();
+  c.inputs = {TensorIndex(0)};
+  c.outputs = {TensorIndex(1)};
+  c.internal_subgraphs = {{named_operator("x"), named_operator("y")}, {}};
+  c.external_operators = {named_operator("host")};
+  expect_stored(c, cat({stored::encode(c.tensors), u64le(1), u64le(0), u64le(1), u64le(1), u64le(2),
+                        u64le(2), stored::encode(c.internal_subgraphs[0][0]),
+                        stored::encode(c.internal_subgraphs[0][1]), u64le(0), u64le(1),
+                        stored::encode(c.external_operators[0])}));
+
+  GraphIr gir;
+  gir.tensors = two_tensors();
+  gir.streams = {{named_operator("s")}};
+  gir.cluster_map = {7, 8};
+  expect_stored(gir,
+                cat({stored::encode(gir.tensors), u64le(0), u64le(0), u64le(1), u64le(1),
+                     stored::encode(gir.streams[0][0]), u64le(0), u64le(2), u64le(7), u64le(8)}));
+}
+
+TEST(ResourceLirRecord, StoredForm) {
+  expect_stored(WaitTarget{WaitTarget::Dma{isa::CompletionId{3}}}, hex("02 00 00 00 03"));
+  expect_stored(WaitTarget{WaitTarget::SubContext{}}, hex("01 00 00 00"));
+  EXPECT_EQ(to_debug(WaitTarget{WaitTarget::Dma{isa::CompletionId{3}}}), "Dma(CompletionId(3))");
+  expect_stored(ResourceInstruction{ResourceInstruction::Wait{{WaitTarget::MainContext{}}}},
+                hex("01 00 00 00  00 00 00 00"));
+  expect_stored(ResourceInstruction{ResourceInstruction::Instruction{gir::Instruction()}},
+                hex("00 00 00 00  03 00 00 00"));
+  EXPECT_ERROR(stored::decode<WaitTarget>(hex("03 00 00 00")),
+               "invalid value: integer `3`, expected variant index 0 <= i < 3");
+
+  ResourceExecution step;
+  step.instructions = {ResourceInstruction{ResourceInstruction::Wait{{WaitTarget::SubContext{}}}}};
+  step.sram_usage = 5;
+  step.main_context_id_map.context_map[InstructionIndex(0)] = 1;
+  step.dma_completion_id_map.context_map[InstructionIndex(0)] = {2, 3};
+  Bytes empty_map = u64le(0);
+  expect_stored(step, cat({u64le(1), hex("01 00 00 00  01 00 00 00"), empty_map, empty_map,
+                           u64le(0), u64le(5), empty_map, empty_map, empty_map, empty_map, u64le(1),
+                           u64le(0), hex("01"), u64le(1), u64le(0), u64le(2), hex("02 03")}));
+
+  ResourceLir lir;
+  lir.tensors = two_tensors();
+  lir.pe_executions = {ResourcePeExecution{{step}, {}}};
+  lir.external_operators = {named_operator("host")};
+  expect_round_trip(lir);
+}
+
+}  // namespace
+}  // namespace npu::ir
