@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ir/graph/pending.h"
+#include "ir/graph/record_hooks.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "utils/core/record.h"
@@ -26,6 +27,7 @@ struct Graph {
   std::vector<Operator> operators;
   NPU_RECORD(Graph, tensors, inputs, outputs, operators)
 };
+NPU_RECORD_HOOKS(Graph)
 
 struct ClusteredGraph {
   TensorMap tensors;
@@ -37,6 +39,7 @@ struct ClusteredGraph {
   std::vector<Operator> external_operators;
   NPU_RECORD(ClusteredGraph, tensors, inputs, outputs, internal_subgraphs, external_operators)
 };
+NPU_RECORD_HOOKS(ClusteredGraph)
 
 struct GraphIr {
   TensorMap tensors;
@@ -49,5 +52,6 @@ struct GraphIr {
   std::vector<std::uint64_t> cluster_map;
   NPU_RECORD(GraphIr, tensors, inputs, outputs, streams, external_operators, cluster_map)
 };
+NPU_RECORD_HOOKS(GraphIr)
 
 }  // namespace npu::ir

@@ -16,6 +16,7 @@
 #include "ir/graph/ids.h"
 #include "ir/graph/pending.h"
 #include "ir/graph/program_description.h"
+#include "ir/graph/record_hooks.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "utils/core/record.h"
@@ -55,6 +56,7 @@ struct Execution {
   NPU_RECORD(Execution, instructions, address_map, virtual_to_physical_update, base_physical_page,
              sram_usage, trf_address_map, vrf_address_map, acc_address_map, vacc_address_map)
 };
+NPU_RECORD_HOOKS(Execution)
 
 struct PeExecution {
   // The steps in `ExecutionIndex` order.
@@ -79,6 +81,7 @@ struct LowLevelIr {
   NPU_RECORD(LowLevelIr, tensors, inputs, outputs, static_tensors, address_map, pe_executions,
              external_operators)
 };
+NPU_RECORD_HOOKS(LowLevelIr)
 
 struct Executable {
   // The device program image handed to the device driver.
@@ -87,5 +90,6 @@ struct Executable {
   LowLevelIr low_level_ir;
   NPU_RECORD(Executable, program_binary, description, low_level_ir)
 };
+NPU_RECORD_HOOKS(Executable)
 
 }  // namespace npu::ir

@@ -18,6 +18,7 @@
 #include "config/config.h"
 #include "ir/graph/ids.h"
 #include "ir/graph/pending.h"
+#include "ir/graph/record_hooks.h"
 #include "utils/core/record.h"
 
 namespace npu::ir {
@@ -82,5 +83,6 @@ struct ProgramDescription {
   NPU_RECORD(ProgramDescription, dram_usage, sram_usage, config, task_execution_map,
              instruction_size_map, profile_symbol_map)
 };
+NPU_RECORD_HOOKS(ProgramDescription)
 
 }  // namespace npu::ir

@@ -12,6 +12,7 @@
 #include "ir/graph/ids.h"
 #include "ir/graph/low_level_ir.h"
 #include "ir/graph/pending.h"
+#include "ir/graph/record_hooks.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "utils/core/record.h"
@@ -75,6 +76,7 @@ struct ResourceExecution {
              base_physical_page, sram_usage, trf_address_map, vrf_address_map, acc_address_map,
              vacc_address_map, main_context_id_map, dma_completion_id_map)
 };
+NPU_RECORD_HOOKS(ResourceExecution)
 
 struct ResourcePeExecution {
   std::vector<ResourceExecution> executions;
@@ -93,5 +95,6 @@ struct ResourceLir {
   NPU_RECORD(ResourceLir, tensors, inputs, outputs, static_tensors, address_map, pe_executions,
              external_operators)
 };
+NPU_RECORD_HOOKS(ResourceLir)
 
 }  // namespace npu::ir
