@@ -140,6 +140,17 @@ TEST(BaseInstruction, SelectorsKeepTheirHardwareCodes) {
             "TotalDramToSramCompleteCount");
 }
 
+TEST(Operands, StoredAsTheirInnerValue) {
+  EXPECT_EQ(expect_round_trip(ImmediateValue25{-2}), (Bytes{0xfe, 0xff, 0xff, 0xff}));
+  EXPECT_EQ(expect_round_trip(DramAddress{0x0102030405060708}), (Bytes{8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(expect_round_trip(PeId{3}), (Bytes{3}));
+  EXPECT_EQ(expect_round_trip(TrfAddress{TrfAddress::Part::Full}), (Bytes{2, 0, 0, 0}));
+  EXPECT_EQ(to_debug(TrfAddress{TrfAddress::Part::SecondHalf}), "TrfAddress(SecondHalf)");
+  EXPECT_EQ(to_debug(CompletionId{7}), "CompletionId(7)");
+  EXPECT_ERROR(stored::decode<TrfAddress>(Bytes{3, 0, 0, 0}),
+               "invalid value: integer `3`, expected variant index 0 <= i < 3");
+}
+
 TEST(BaseInstruction, DebugTextAndCopies) {
   BaseInstruction mov = BaseInstruction::MovRegister{{3}, {-1}};
   EXPECT_EQ(to_debug(mov),

@@ -51,9 +51,16 @@ NPU_ISA_OPERAND(CompletionId, std::uint8_t)
 NPU_ISA_OPERAND(InstructionAddress, std::uint32_t)
 // An address in DRAM.
 NPU_ISA_OPERAND(DramAddress, std::uint64_t)
-// An address in the tensor register file.
-NPU_ISA_OPERAND(TrfAddress, std::uint32_t)
 
 #undef NPU_ISA_OPERAND
+
+// The part of the tensor register file an operand addresses; stored as the
+// u32 index of the part, printed "TrfAddress(SecondHalf)".
+struct TrfAddress {
+  enum class Part : std::uint8_t { FirstHalf, SecondHalf, Full };
+  Part value = Part::FirstHalf;
+  NPU_TUPLE(TrfAddress, value)
+};
+NPU_ENUM(TrfAddress::Part, FirstHalf, SecondHalf, Full)
 
 }  // namespace npu::isa
