@@ -18,54 +18,38 @@
 
 namespace npu::isa {
 
-#define NPU_ISA_ENUM_BEGIN(E) enum class E : std::uint8_t {
-#define NPU_ISA_ENUM_VARIANT(E, V, code) V,
-#define NPU_ISA_ENUM_END(E) \
-  }                         \
-  ;
-#include "isa/coded_enums.def"
-#undef NPU_ISA_ENUM_BEGIN
-#undef NPU_ISA_ENUM_VARIANT
-#undef NPU_ISA_ENUM_END
-
 // The hardware codes of an enum, by stored index.
 template <typename E>
 struct CodedEnum;
 
-#define NPU_ISA_ENUM_BEGIN(E) \
-  template <>                 \
-  struct CodedEnum<E> {       \
-    static constexpr std::uint8_t codes[] = {
-#define NPU_ISA_ENUM_VARIANT(E, V, code) code,
-#define NPU_ISA_ENUM_END(E) \
-  }                         \
-  ;                         \
-  }                         \
-  ;
-#include "isa/coded_enums.def"
-#undef NPU_ISA_ENUM_BEGIN
-#undef NPU_ISA_ENUM_VARIANT
-#undef NPU_ISA_ENUM_END
-
-// The names of the variants, for the record facility (debug text by name,
-// stored form by index).
-#define NPU_ISA_ENUM_BEGIN(E)                                                               \
-  constexpr record::EnumTable<E, std::size(CodedEnum<E>::codes)> npu_enum_table(const E*) { \
-    record::EnumTable<E, std::size(CodedEnum<E>::codes)> table {                            \
-      {
-#define NPU_ISA_ENUM_VARIANT(E, V, code) #V,
-#define NPU_ISA_ENUM_END(E)                                                                  \
-  }                                                                                          \
-  , {}                                                                                       \
-  }                                                                                          \
-  ;                                                                                          \
-  for (std::size_t i = 0; i < table.values.size(); ++i) table.values[i] = static_cast<E>(i); \
-  return table;                                                                              \
+#define NPU_ISA_ENUM_NAME_(E, pair) NPU_ISA_ENUM_NAME_2_ pair,
+#define NPU_ISA_ENUM_NAME_2_(V, code) V
+#define NPU_ISA_ENUM_TEXT_(E, pair) NPU_ISA_ENUM_TEXT_2_ pair
+#define NPU_ISA_ENUM_TEXT_2_(V, code) #V ","
+#define NPU_ISA_ENUM_CODE_(E, pair) NPU_ISA_ENUM_CODE_2_ pair,
+#define NPU_ISA_ENUM_CODE_2_(V, code) code
+// The enum, its codes, and the names of its variants for the record facility
+// (debug text by name, stored form by index).
+#define NPU_ISA_CODED_ENUM(E, ...)                                                                 \
+  enum class E : std::uint8_t { NPU_PP_FOR_EACH(NPU_ISA_ENUM_NAME_, E, __VA_ARGS__) };             \
+  template <>                                                                                      \
+  struct CodedEnum<E> {                                                                            \
+    static constexpr std::uint8_t codes[] = {NPU_PP_FOR_EACH(NPU_ISA_ENUM_CODE_, E, __VA_ARGS__)}; \
+  };                                                                                               \
+  [[maybe_unused]] constexpr auto npu_enum_table(const E*) {                                       \
+    using enum E;                                                                                  \
+    return ::npu::record::make_enum_table<E>(                                                      \
+        NPU_PP_FOR_EACH(NPU_ISA_ENUM_TEXT_, E, __VA_ARGS__),                                       \
+        std::array{NPU_PP_FOR_EACH(NPU_ISA_ENUM_NAME_, E, __VA_ARGS__)});                          \
   }
 #include "isa/coded_enums.def"
-#undef NPU_ISA_ENUM_BEGIN
-#undef NPU_ISA_ENUM_VARIANT
-#undef NPU_ISA_ENUM_END
+#undef NPU_ISA_CODED_ENUM
+#undef NPU_ISA_ENUM_NAME_
+#undef NPU_ISA_ENUM_NAME_2_
+#undef NPU_ISA_ENUM_TEXT_
+#undef NPU_ISA_ENUM_TEXT_2_
+#undef NPU_ISA_ENUM_CODE_
+#undef NPU_ISA_ENUM_CODE_2_
 
 // The hardware code of a variant.
 template <typename E>
