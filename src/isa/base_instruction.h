@@ -24,6 +24,8 @@ namespace npu::isa {
 
 class BaseInstruction {
  public:
+  // One record per variant, nested here (BaseInstruction::MovRegister): its
+  // members and its field list both come from the variant's table line.
 #define NPU_ISA_OPERAND_MEMBER_(V, field) NPU_ISA_OPERAND_MEMBER_2_ field
 #define NPU_ISA_OPERAND_MEMBER_2_(Type, name) Type name{};
 #define NPU_ISA_OPERAND_LISTED_(V, field) NPU_ISA_OPERAND_LISTED_2_(V, NPU_ISA_OPERAND_NAME_ field)

@@ -78,7 +78,7 @@ struct VariantOf<void, T...> {
     npu_stored_read_out_of_line(r, v);                                                       \
   }
 
-// Needs utils/core/hash.h, text.h and stored.h. Assignment replaces the
+// Needs <memory>, utils/core/hash.h, text.h and stored.h. Assignment replaces the
 // variant by construction, so the variant's own assignments (another dispatch
 // each) are not compiled at all.
 #define NPU_ISA_VARIANT_RECORD_DEFINE(Type)                                                  \
