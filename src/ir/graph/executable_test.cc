@@ -75,12 +75,12 @@ TEST(ExecutableRecord, StoredForm) {
   step.virtual_to_physical_update = {PageTableUpdate{PageTableUpdate::Physical{}}};
   step.base_physical_page = 3;
   step.sram_usage = 4096;
-  step.trf_address_map.address_map[TensorIndex(0)] = isa::TrfAddress{8};
+  step.trf_address_map.address_map[TensorIndex(0)] = isa::TrfAddress{isa::TrfAddress::Part::Full};
   step.vacc_address_map.address_map[TensorIndex(1)] = 1;
   expect_stored(
       step, cat({u64le(2), stored::encode(step.instructions[0]), hex("03 00 00 00"), u64le(1),
                  u64le(1), u32le(32), u64le(1), u32le(1), u64le(3), u64le(4096), u64le(1), u64le(0),
-                 u32le(8), u64le(0), u64le(0), u64le(1), u64le(1), u32le(1)}));
+                 u32le(2), u64le(0), u64le(0), u64le(1), u64le(1), u32le(1)}));
 
   Executable exe;
   exe.program_binary = {0xde, 0xad};

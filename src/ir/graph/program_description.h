@@ -19,6 +19,8 @@
 #include "ir/graph/ids.h"
 #include "ir/graph/pending.h"
 #include "ir/graph/record_hooks.h"
+#include "isa/coded_enums.h"
+#include "isa/operands.h"
 #include "utils/core/record.h"
 
 namespace npu::ir {

@@ -15,6 +15,7 @@
 #include "ir/graph/record_hooks.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
+#include "isa/operands.h"
 #include "utils/core/record.h"
 
 namespace npu::ir {
