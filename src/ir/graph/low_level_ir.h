@@ -8,12 +8,11 @@
 // address maps are kept (and written) in ascending tensor order.
 
 #include <cstdint>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "ir/graph/gir_instruction.h"
 #include "ir/graph/ids.h"
+#include "ir/graph/page_table_update.h"
 #include "ir/graph/pending.h"
 #include "ir/graph/program_description.h"
 #include "ir/graph/record_hooks.h"
@@ -23,24 +22,6 @@
 #include "utils/core/record.h"
 
 namespace npu::ir {
-
-// A change of the SRAM page table: new virtual-to-physical pairs, or a
-// switch to physical addressing.
-struct PageTableUpdateVirtual {
-  std::vector<std::pair<VirtualPageNumber, PhysicalPageNumber>> pages;
-  NPU_TUPLE_NAMED(PageTableUpdateVirtual, "Virtual", pages)
-};
-struct PageTableUpdatePhysical {
-  NPU_RECORD_NAMED(PageTableUpdatePhysical, "Physical")
-};
-
-struct PageTableUpdate {
-  using Virtual = PageTableUpdateVirtual;
-  using Physical = PageTableUpdatePhysical;
-
-  std::variant<Virtual, Physical> value;
-  NPU_TRANSPARENT(PageTableUpdate, value)
-};
 
 // One execution step of a processing element.
 struct Execution {

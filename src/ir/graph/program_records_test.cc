@@ -1,9 +1,13 @@
-#include "ir/graph/low_level_ir.h"
+// The typed positions, page-table updates, profile symbols and address maps
+// of the low-level IR.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "ir/graph/ids.h"
+#include "ir/graph/page_table_update.h"
+#include "ir/graph/program_description.h"
 #include "ir_common/stored_testing.h"
 #include "utils/core/testing.h"
 #include "utils/core/text.h"
