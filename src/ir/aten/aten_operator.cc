@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "utils/core/checked.h"
 #include "utils/core/error.h"
 #include "utils/core/hash.h"
 #include "utils/core/stored.h"
@@ -18,9 +19,7 @@ namespace npu::ir::aten {
 double Scalar::to_f64() const {
   struct ToReal {
     double operator()(const ScalarInt& i) const {
-      if (!std::in_range<std::int32_t>(i.value))
-        panic("the integer scalar {} does not fit a signed 32-bit integer", i.value);
-      return static_cast<double>(i.value);
+      return static_cast<double>(narrow<std::int32_t>(i.value));
     }
     double operator()(const ScalarFloat& f) const { return f.value; }
     double operator()(const ScalarBool& b) const { return b.value ? 1.0 : 0.0; }

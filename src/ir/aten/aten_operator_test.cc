@@ -101,10 +101,9 @@ TEST(AtenOperatorTest, ScalarToF64) {
   EXPECT_EQ(Scalar::from_float(0.25).to_f64(), 0.25);
   EXPECT_EQ(Scalar::from_bool(true).to_f64(), 1.0);
   EXPECT_EQ(Scalar::from_bool(false).to_f64(), 0.0);
-  EXPECT_PANIC(Scalar::from_int(2147483648).to_f64(),
-               "the integer scalar 2147483648 does not fit a signed 32-bit integer");
-  EXPECT_PANIC(Scalar::from_int(-2147483649).to_f64(),
-               "the integer scalar -2147483649 does not fit a signed 32-bit integer");
+  const char* out_of_range = "called `Result::unwrap()` on an `Err` value: TryFromIntError(())";
+  EXPECT_PANIC(Scalar::from_int(2147483648).to_f64(), out_of_range);
+  EXPECT_PANIC(Scalar::from_int(-2147483649).to_f64(), out_of_range);
 }
 
 TEST(AtenOperatorTest, TensorIndicesInAttributes) {
