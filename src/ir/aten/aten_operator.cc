@@ -1,11 +1,13 @@
 #include "ir/aten/aten_operator.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "ir/aten/aten_kinds.h"
 #include "utils/core/checked.h"
 #include "utils/core/error.h"
 #include "utils/core/hash.h"
@@ -114,6 +116,22 @@ std::vector<TensorIndex*> AtenOperator::tensor_indices_mut() {
   static_assert(alignof(Name) <= alignof(std::max_align_t));
 #include "ir/aten/aten_kinds.def"
 #undef NPU_ATEN_KIND
+
+// The storage of AtenOperator fits the largest kind exactly.
+struct AtenOperatorLayout {
+  static constexpr std::size_t largest = std::max({
+#define NPU_ATEN_KIND(Name, ...) sizeof(Name),
+#include "ir/aten/aten_kinds.def"
+#undef NPU_ATEN_KIND
+  });
+  static_assert(largest == AtenOperator::kSize,
+                "AtenOperator::kSize must be the size of the largest kind record");
+  static_assert(alignof(std::max_align_t) == AtenOperator::kAlign);
+};
+
+AtenOperator::AtenOperator() {
+  ::new (static_cast<void*>(storage_)) Noop();
+}
 
 void AtenOperator::bad_index(std::uint32_t index) {
   panic("AtenOperator holds no kind at index {}", index);

@@ -17,9 +17,11 @@
 // - equality: same kind and equal attributes (a NaN is unequal to itself).
 //
 // Copying, comparing, hashing, printing and the stored form run one dispatch
-// over the 192 kinds; they are compiled once, in aten_operator.cc.
+// over the 192 kinds; they are compiled once, in aten_operator.cc. This
+// header only declares the kind records (the class stores any of them in
+// place), so that records holding an ATen operator stay cheap to include;
+// aten_kinds.h defines them.
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +32,7 @@
 #include <vector>
 
 #include "ir/aten/aten_fwd.h"
-#include "ir/aten/aten_types.h"
+#include "ir_common/tensor/tensor_index.h"
 #include "utils/core/record.h"
 
 namespace npu::stored {
@@ -54,30 +56,18 @@ enum class AtenKindId : std::uint32_t {
 #undef NPU_ATEN_KIND
 };
 
-#define NPU_ATEN_DECLARE_FIELD_(Type, name) Type name{};
-#define NPU_ATEN_FIELD_DECL_(ctx, field) NPU_ATEN_DECLARE_FIELD_ field
-#define NPU_ATEN_FIELD_NAME_(Type, name) name
-#define NPU_ATEN_FIELD_LISTED_(Record, field) \
-  NPU_RECORD_TABLE_FIELD(Record, NPU_ATEN_FIELD_NAME_ field)
-#define NPU_ATEN_KIND(Name, ...)                               \
-  struct Name {                                                \
-    NPU_PP_FOR_EACH(NPU_ATEN_FIELD_DECL_, ~, __VA_ARGS__)      \
-    NPU_RECORD_TABLE_BEGIN(Name)                               \
-    NPU_PP_FOR_EACH(NPU_ATEN_FIELD_LISTED_, Name, __VA_ARGS__) \
-    NPU_RECORD_TABLE_END(Name)                                 \
-  };                                                           \
-  template <>                                                  \
-  inline constexpr bool is_aten_kind<Name> = true;             \
-  template <>                                                  \
-  inline constexpr std::uint32_t aten_kind_index<Name> =       \
+// The kind records are declared here and defined in aten_kinds.h, which code
+// that builds or reads the attributes of a kind includes.
+#define NPU_ATEN_COUNT_ONE_(ctx, field) +1
+#define NPU_ATEN_KIND(Name, ...)                         \
+  struct Name;                                           \
+  template <>                                            \
+  inline constexpr bool is_aten_kind<Name> = true;       \
+  template <>                                            \
+  inline constexpr std::uint32_t aten_kind_index<Name> = \
       static_cast<std::uint32_t>(AtenKindId::Name);
-
 #include "ir/aten/aten_kinds.def"
 #undef NPU_ATEN_KIND
-#undef NPU_ATEN_FIELD_LISTED_
-#undef NPU_ATEN_FIELD_NAME_
-#undef NPU_ATEN_FIELD_DECL_
-#undef NPU_ATEN_DECLARE_FIELD_
 
 // A record of one ATen kind.
 template <typename T>
@@ -91,10 +81,12 @@ struct AtenKindInfo {
 };
 
 inline constexpr std::array kAtenKinds{
-#define NPU_ATEN_KIND(Name, ...) AtenKindInfo{#Name, record::field_count<Name>},
+#define NPU_ATEN_KIND(Name, ...) \
+  AtenKindInfo{#Name, 0 NPU_PP_FOR_EACH(NPU_ATEN_COUNT_ONE_, ~, __VA_ARGS__)},
 #include "ir/aten/aten_kinds.def"
 #undef NPU_ATEN_KIND
 };
+#undef NPU_ATEN_COUNT_ONE_
 inline constexpr std::size_t kAtenKindCount = kAtenKinds.size();
 
 // ---- AtenOperator ------------------------------------------------------------
@@ -107,7 +99,7 @@ inline constexpr std::size_t kAtenKindCount = kAtenKinds.size();
 class AtenOperator {
  public:
   // Noop.
-  AtenOperator() { ::new (static_cast<void*>(storage_)) Noop(); }
+  AtenOperator();
   template <AtenKindRecord K>
   AtenOperator(K kind)  // NOLINT: implicit
       : index_(aten_kind_index<K>) {
@@ -207,16 +199,11 @@ class AtenOperator {
   static void write(stored::Writer& w, const AtenOperator& op);
   static void read(stored::Reader& r, AtenOperator& op);
 
-  static constexpr std::size_t kSize = std::max({
-#define NPU_ATEN_KIND(Name, ...) sizeof(Name),
-#include "ir/aten/aten_kinds.def"
-#undef NPU_ATEN_KIND
-  });
-  static constexpr std::size_t kAlign = std::max({
-#define NPU_ATEN_KIND(Name, ...) alignof(Name),
-#include "ir/aten/aten_kinds.def"
-#undef NPU_ATEN_KIND
-  });
+  // The size of the largest kind record (Convolution); aten_operator.cc
+  // checks that it is exactly that, so a larger kind asks for a new number.
+  static constexpr std::size_t kSize = 128;
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  friend struct AtenOperatorLayout;
 
   alignas(kAlign) unsigned char storage_[kSize];
   std::uint32_t index_ = 0;

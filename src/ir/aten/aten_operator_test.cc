@@ -1,5 +1,3 @@
-#include "ir/aten/aten_operator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ir/aten/aten_kinds.h"
 #include "utils/core/hash.h"
 #include "utils/core/testing.h"
 #include "utils/core/text.h"

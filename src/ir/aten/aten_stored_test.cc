@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ir/aten/aten_operator.h"
+#include "ir/aten/aten_kinds.h"
 #include "utils/core/stored.h"
 #include "utils/core/testing.h"
 #include "utils/core/text.h"
@@ -85,21 +85,16 @@ TEST(AtenStoredTest, GoldenBytes) {
 }
 
 TEST(AtenStoredTest, EveryKindRoundTrips) {
-  // Each kind, default attributes, stores as its index followed by its
-  // attributes and reads back as itself.
-  std::vector<AtenOperator> all;
-#define NPU_ATEN_KIND(Name, ...) all.emplace_back(Name{});
-#include "ir/aten/aten_kinds.def"
-#undef NPU_ATEN_KIND
-  ASSERT_EQ(all.size(), kAtenKindCount);
-  for (std::uint32_t i = 0; i < all.size(); ++i) {
-    Bytes bytes = stored::encode(all[i]);
-    ASSERT_GE(bytes.size(), 4u);
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), u32(i));
-    auto back = stored::decode<AtenOperator>(bytes);
-    ASSERT_TRUE(back.has_value()) << all[i].name();
-    EXPECT_EQ(back->kind_index(), i);
-    EXPECT_EQ(*back, all[i]);
+  // Each kind with all-zero attribute bytes (a valid value of every
+  // attribute type) reads as itself and writes those bytes back.
+  for (std::uint32_t i = 0; i < kAtenKindCount; ++i) {
+    auto op = stored::decode<AtenOperator>(cat({u32(i), Bytes(256, 0)}));
+    ASSERT_TRUE(op.has_value()) << i;
+    EXPECT_EQ(op->kind_index(), i);
+    EXPECT_EQ(op->name(), kAtenKinds[i].name);
+    Bytes bytes = stored::encode(*op);
+    EXPECT_EQ(bytes, cat({u32(i), Bytes(bytes.size() - 4, 0)})) << op->name();
+    EXPECT_EQ(stored::decode<AtenOperator>(bytes).value(), *op);
   }
 
   // A few with every attribute set.
