@@ -113,7 +113,8 @@ std::vector<TensorIndex*> AtenOperator::tensor_indices_mut() {
 
 #define NPU_ATEN_KIND(Name, ...)                                                       \
   static_assert(std::is_nothrow_move_constructible_v<Name>, #Name " moves may throw"); \
-  static_assert(alignof(Name) <= alignof(std::max_align_t));
+  static_assert(alignof(Name) <= alignof(std::max_align_t));                           \
+  static_assert(kAtenKinds[aten_kind_index<Name>].attribute_count == record::field_count<Name>);
 #include "ir/aten/aten_kinds.def"
 #undef NPU_ATEN_KIND
 
