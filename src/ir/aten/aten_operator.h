@@ -5,9 +5,9 @@
 // lists are held here, as `TensorIndex` values (`tensor_indices`).
 //
 // The kinds, their order (the stored variant index) and their attributes come
-// from one table, aten_kinds.def: each line declares the kind's record in this
-// namespace (`aten::Convolution`, `aten::Copy_`), its
-// position (`AtenKindId`) and its line of `kAtenKinds`.
+// from one table, aten_kinds.def: each line gives the kind's record in this
+// namespace (`aten::Convolution`, `aten::Copy_`), its position (`AtenKindId`)
+// and its line of `kAtenKinds`.
 //
 // Forms:
 // - debug: `Abs`, `Copy_ { non_blocking: true }`;
