@@ -10,6 +10,9 @@
 
 namespace npu::ir::tu_ops::tessaryn {
 
+// The alternatives of an enum with data are records named `EnumVariant`,
+// reached as `Enum::Variant` and printed by the variant's name.
+
 // The vector register file.
 struct RhsIdVrf {
   std::uint64_t id = 0;

@@ -22,6 +22,9 @@
 
 namespace npu::ir::tu_ops::tessaryn {
 
+// The alternatives of an enum with data are records named `EnumVariant`,
+// reached as `Enum::Variant` and printed by the variant's name.
+
 struct FetchUnit {
   FetchSequencer fetch_sequencer;
   FetchNetwork fetch_network;

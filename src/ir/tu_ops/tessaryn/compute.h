@@ -21,6 +21,9 @@
 
 namespace npu::ir::tu_ops::tessaryn {
 
+// The alternatives of an enum with data are records named `EnumVariant`,
+// reached as `Enum::Variant` and printed by the variant's name.
+
 // ---- dot-product engine -------------------------------------------------------
 
 // Contraction over the leading axes.

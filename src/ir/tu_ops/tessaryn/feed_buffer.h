@@ -14,6 +14,9 @@
 
 namespace npu::ir::tu_ops::tessaryn {
 
+// The alternatives of an enum with data are records named `EnumVariant`,
+// reached as `Enum::Variant` and printed by the variant's name.
+
 struct InitialOperationZeroPadLeft {
   std::uint64_t amount = 0;
   NPU_RECORD_NAMED(InitialOperationZeroPadLeft, "ZeroPadLeft", amount)

@@ -13,6 +13,9 @@
 
 namespace npu::ir::tu_ops::tessaryn {
 
+// The alternatives of an enum with data are records named `EnumVariant`,
+// reached as `Enum::Variant` and printed by the variant's name.
+
 struct BroadcastKindDirect {
   NPU_RECORD_NAMED(BroadcastKindDirect, "Direct")
 };

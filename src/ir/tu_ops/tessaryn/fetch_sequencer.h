@@ -19,6 +19,9 @@
 
 namespace npu::ir::tu_ops::tessaryn {
 
+// The alternatives of an enum with data are records named `EnumVariant`,
+// reached as `Enum::Variant` and printed by the variant's name.
+
 // Padding in front of the last axis.
 struct LeftPaddingNone {
   NPU_RECORD_NAMED(LeftPaddingNone, "None")

@@ -18,6 +18,9 @@
 
 namespace npu::ir::tu_ops::tessaryn {
 
+// The alternatives of an enum with data are records named `EnumVariant`,
+// reached as `Enum::Variant` and printed by the variant's name.
+
 // The register-file operand of the engine.
 struct OptionRegisterFileNone {
   NPU_RECORD_NAMED(OptionRegisterFileNone, "None")
