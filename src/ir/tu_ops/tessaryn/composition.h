@@ -9,12 +9,12 @@
 #include <optional>
 #include <variant>
 
+#include "ir/graph/execution_context.h"
 #include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/tessaryn/compute.h"
 #include "ir/tu_ops/tessaryn/feed_buffer.h"
 #include "ir/tu_ops/tessaryn/fetch_network.h"
 #include "ir/tu_ops/tessaryn/fetch_sequencer.h"
-#include "ir/tu_ops/tessaryn/pending.h"
 #include "ir/tu_ops/tessaryn/register_file.h"
 #include "ir/tu_ops/tessaryn/vector_engine.h"
 #include "ir_common/shape/buffer_shape.h"

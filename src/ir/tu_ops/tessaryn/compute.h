@@ -11,9 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "ir/graph/execution_context.h"
 #include "ir/tu_ops/record_hooks.h"
-#include "ir/tu_ops/tessaryn/pending.h"
+#include "ir/tu_ops/tessaryn/axis_info.h"
 #include "ir_common/axis/axis_tag.h"
+#include "ir_common/axis/padding.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "ir_common/shape/tagged_shape.h"

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "ir/graph/execution_context.h"
 #include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sequencer.h"
 #include "ir/tu_ops/tessaryn/fetch_network.h"
-#include "ir/tu_ops/tessaryn/pending.h"
 #include "ir_common/buffer.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"

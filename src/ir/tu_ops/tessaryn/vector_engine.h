@@ -8,11 +8,13 @@
 #include <variant>
 #include <vector>
 
+#include "ir/graph/execution_context.h"
 #include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sequencer.h"
-#include "ir/tu_ops/tessaryn/pending.h"
 #include "ir/tu_ops/tessaryn/register_file.h"
+#include "ir_common/axis/axis_desc.h"
 #include "ir_common/element_type.h"
+#include "ir_common/option_quantization.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
 
