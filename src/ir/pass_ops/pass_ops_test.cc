@@ -1,0 +1,156 @@
+#include "ir/pass_ops/pass_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ir/pass_ops/stored_testing.h"
+#include "utils/core/stored.h"
+#include "utils/core/text.h"
+
+namespace npu::ir::pass_ops {
+namespace {
+
+using testing::bad_index;
+using testing::Bytes;
+using testing::decode_error;
+using testing::expect_round_trip;
+
+Pass empty_pass() {
+  return Pass{{},
+              BranchFetchInfo{},
+              BranchByPosition{},
+              OptionBranchLogger{},
+              std::nullopt,
+              std::nullopt,
+              1,
+              0};
+}
+
+PassOps program() {
+  AxisTag c = tag_label_stride(AxisTagLabel{"C"}, 1);
+  BufferShape shape{{{c, 32}}, {}, {{tag_label(AxisTagLabel{"W"}), 8}}, 32};
+  Branch cached{{BranchId(0), BranchId(1)},
+                SerializedRhsValue{SerializedRhsValue::Cached{
+                    PassValidBranchIds{PassValidBranchIds::ValidBitmap{3}}}},
+                PoValue{PoValue::PoF32{0.5f}},
+                PassValidBranchIds{PassValidBranchIds::ValidBranch{{BranchId(0)}}}};
+  Branch load{{},
+              SerializedRhsValue{SerializedRhsValue::Load{
+                  RhsId{RhsId::VAcc{PassId(0), RowId(2)}}, Tile{4, 2, 8}, {Tile{1, 1, 1}}}},
+              std::nullopt,
+              PassValidBranchIds{PassValidBranchIds::ValidGroup{GroupId(1)}}};
+  Pass first{
+      {PassNode{AluId(3), PassOp::Binary{BinOp::AddF, {0}, false}, {cached, load}},
+       PassNode{std::nullopt, PassOp::WriteVrf{}, {}}},
+      BranchFetchInfo{BranchFetchInfo::WithBranchDecls{
+          {{BranchDecl{BranchId(0), InputCmp{InputCmp::True{}}}}}}},
+      BranchByPosition{BranchByPosition::WithValid{shape, {{c, 32}}}},
+      OptionBranchLogger{OptionBranchLogger::Some{BranchLogger{BranchLogger::Ready{64, 128}}}},
+      RhsId{RhsId::Input{InputId(1), RhsAllocType{RhsAllocType::Custom{256}}}},
+      VAccInputInfo{2, 4, 8, true},
+      2,
+      1};
+  Pass second = empty_pass();
+  second.branch_fetch_info = BranchFetchInfo{BranchFetchInfo::WithLog{BranchLogger{}}};
+  second.branch_by_position = BranchByPosition{BranchByPosition::WithCustomWrite{4096}};
+  second.custom_input = RhsId{RhsId::Interleaved{0, 1, 16}};
+  return PassOps{{BranchDecl{BranchId(0), InputCmp{InputCmp::LessOrEqual{PoValue{}}}}},
+                 {PassInputType::Float32, PassInputType::Int32},
+                 {RhsAllocType{}, RhsAllocType{RhsAllocType::Custom{512}}},
+                 {shape, BufferShape{}},
+                 {first, second},
+                 true,
+                 false,
+                 {{PoValue{PoValue::PoI32{-1}}}, {}}};
+}
+
+TEST(PassOpsStored, GoldenBytes) {
+  struct Case {
+    std::string what;
+    std::vector<std::uint8_t> stored;
+    std::vector<std::uint8_t> expected;
+  };
+  auto ids = [](auto v) { return stored::encode(PassValidBranchIds{v}); };
+  auto rhs = [](auto v) { return stored::encode(SerializedRhsValue{v}); };
+  auto log = [](auto v) { return stored::encode(OptionBranchLogger{v}); };
+  std::vector<Case> cases = {
+      {"empty pass", stored::encode(empty_pass()),
+       Bytes().u64(0).u32(0).u32(0).u32(0).u8(0).u8(0).u64(1).u64(0)},
+      {"ValidBitmap 0xff", ids(PassValidBranchIds::ValidBitmap{0xff}), Bytes().u32(2).u8(0xff)},
+      {"ValidGroup 2", ids(PassValidBranchIds::ValidGroup{GroupId(2)}), Bytes().u32(1).u64(2)},
+      {"ValidBranch without ids", ids(PassValidBranchIds::ValidBranch{}), Bytes().u32(0).u64(0)},
+      {"bare branch",
+       stored::encode(Branch{{},
+                             std::nullopt,
+                             std::nullopt,
+                             PassValidBranchIds{PassValidBranchIds::ValidGroup{GroupId(0)}}}),
+       Bytes().u64(0).u8(0).u8(0).u32(1).u64(0)},
+      {"Unspecified", rhs(SerializedRhsValue::Unspecified{}), Bytes().u32(1)},
+      {"Cached without selector", rhs(SerializedRhsValue::Cached{}), Bytes().u32(2).u8(0)},
+      {"Const", rhs(SerializedRhsValue::Const{PoValue{PoValue::PoI32{9}}}),
+       Bytes().u32(0).u32(0).u32(9)},
+      {"write_log None", log(OptionBranchLogger::None{}), Bytes().u32(0)},
+      {"write_log NotReady", log(OptionBranchLogger::Some{}), Bytes().u32(1).u32(0)},
+      {"write_log Ready", log(OptionBranchLogger::Some{BranchLogger{BranchLogger::Ready{16, 32}}}),
+       Bytes().u32(1).u32(1).u64(16).u64(32)},
+      {"custom input Interleaved",
+       stored::encode(std::optional<RhsId>{RhsId{RhsId::Interleaved{1, 2, 3}}}),
+       Bytes().u8(1).u32(4).u64(1).u64(2).u64(3)},
+      {"Input Auto", stored::encode(RhsId{RhsId::Input{InputId(5), {}}}),
+       Bytes().u32(0).u64(5).u32(0)},
+      {"Input Custom",
+       stored::encode(RhsId{RhsId::Input{InputId(5), RhsAllocType{RhsAllocType::Custom{7}}}}),
+       Bytes().u32(0).u64(5).u32(1).u64(7)},
+      {"branch decls by fetch info",
+       stored::encode(BranchFetchInfo{BranchFetchInfo::WithBranchDecls{
+           {{BranchDecl{BranchId(3), InputCmp{InputCmp::True{}}}}}}}),
+       Bytes().u32(2).u64(1).u64(3).u32(5)},
+      {"program without passes, one empty constant vector",
+       stored::encode(PassOps{{}, {}, {}, {}, {}, false, true, {{}}}),
+       Bytes().zeros(40).u8(0).u8(1).u64(1).u64(0)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.stored, c.expected) << c.what;
+}
+
+TEST(PassOpsStored, ReadErrors) {
+  struct Case {
+    std::string got;
+    std::string expected;
+  };
+  std::vector<Case> cases = {
+      {decode_error<PassInputType>(Bytes().u32(2)), bad_index(2, 2)},
+      {decode_error<BranchLogger>(Bytes().u32(2)), bad_index(2, 2)},
+      {decode_error<OptionBranchLogger>(Bytes().u32(2)), bad_index(2, 2)},
+      {decode_error<BranchFetchInfo>(Bytes().u32(3)), bad_index(3, 3)},
+      {decode_error<PassValidBranchIds>(Bytes().u32(3)), bad_index(3, 3)},
+      {decode_error<BranchByPosition>(Bytes().u32(4)), bad_index(4, 4)},
+      {decode_error<SerializedRhsValue>(Bytes().u32(4)), bad_index(4, 4)},
+      {decode_error<RhsId>(Bytes().u32(5)), bad_index(5, 5)},
+      {decode_error<Branch>(Bytes().u64(0).u8(2)), "tag for enum is not valid, found 2"},
+      {decode_error<Branch>(Bytes().u64(0).u8(0).u8(2)), "tag for enum is not valid, found 2"},
+      {decode_error<PassOps>(Bytes().zeros(40).u8(2)),
+       "invalid u8 while decoding bool, expected 0 or 1, found 2"},
+      {decode_error<PassOps>(Bytes().u64(1 << 30)), "io error: unexpected end of file"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
+}
+
+TEST(PassOpsStored, RoundTrip) {
+  expect_round_trip(program());
+  expect_round_trip(PassOps{});
+  expect_round_trip(empty_pass());
+}
+
+TEST(PassOpsRecord, DebugText) {
+  EXPECT_EQ(to_debug(RhsId{RhsId::Input{InputId(1), {}}}),
+            "Input { inner: InputId(1), base: Auto }");
+  EXPECT_EQ(to_debug(SerializedRhsValue{SerializedRhsValue::Cached{}}), "Cached(None)");
+  EXPECT_EQ(to_debug(OptionBranchLogger{OptionBranchLogger::Some{}}),
+            "Some { branch_logger: NotReady }");
+}
+
+}  // namespace
+}  // namespace npu::ir::pass_ops
