@@ -14,7 +14,7 @@ VePassOp& VePassOp::operator=(VePassOp&&) noexcept = default;
 VePassOp::~VePassOp() = default;
 
 std::uint64_t VePassOp::hash(const VePassOp& op) {
-  return hash_value(op.value);
+  return hash_wrapper(op.value);
 }
 void VePassOp::debug(std::string& out, const VePassOp& op) {
   write_debug(out, op.value);
@@ -37,7 +37,7 @@ PassOp& PassOp::operator=(PassOp&&) noexcept = default;
 PassOp::~PassOp() = default;
 
 std::uint64_t PassOp::hash(const PassOp& op) {
-  return hash_value(op.value);
+  return hash_wrapper(op.value);
 }
 void PassOp::debug(std::string& out, const PassOp& op) {
   write_debug(out, op.value);

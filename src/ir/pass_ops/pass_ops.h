@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -287,6 +288,14 @@ struct Pass {
              vacc_input_info, segments, num_branch_ids)
 };
 
+// The forms of a pass and of a program (hash, debug text, stored form) are
+// compiled once, in pass_ops.cc.
+std::uint64_t npu_hash(const Pass& value);
+void npu_debug(std::string& out, const Pass& value);
+std::uint64_t npu_stored_size(const Pass& value);
+void npu_stored_write(stored::Writer& w, const Pass& value);
+void npu_stored_read(stored::Reader& r, Pass& value);
+
 struct PassOps {
   std::vector<BranchDecl> branches;
   std::vector<PassInputType> input_types;
@@ -301,5 +310,11 @@ struct PassOps {
   NPU_RECORD(PassOps, branches, input_types, input_alloc_types, input_shapes, passes,
              output_initial_zero, second_flag, const_vectors)
 };
+
+std::uint64_t npu_hash(const PassOps& value);
+void npu_debug(std::string& out, const PassOps& value);
+std::uint64_t npu_stored_size(const PassOps& value);
+void npu_stored_write(stored::Writer& w, const PassOps& value);
+void npu_stored_read(stored::Reader& r, PassOps& value);
 
 }  // namespace npu::ir::pass_ops

@@ -14,7 +14,7 @@ Expression& Expression::operator=(Expression&&) noexcept = default;
 Expression::~Expression() = default;
 
 std::uint64_t Expression::hash(const Expression& e) {
-  return hash_value(e.value);
+  return hash_wrapper(e.value);
 }
 void Expression::debug(std::string& out, const Expression& e) {
   write_debug(out, e.value);
