@@ -106,18 +106,19 @@ class Walker {
     Qparam q;
     bool seen_axis = false;
     bool seen_ranges = false;
-    for (auto it = node.begin(); it != node.end(); ++it) {
+    // Entries are taken by value: the iterator hands out temporaries.
+    for (const auto& entry : node) {
       NPU_TRY(visit());
-      const YAML::Node& key = it->first;
+      const YAML::Node& key = entry.first;
       std::string_view name = key.IsScalar() ? std::string_view(key.Scalar()) : std::string_view();
       if (name == "axis") {
         if (seen_axis) return fail("duplicate field `axis`");
         seen_axis = true;
-        q.axis = NPU_TRY(axis(it->second));
+        q.axis = NPU_TRY(axis(entry.second));
       } else if (name == "ranges") {
         if (seen_ranges) return fail("duplicate field `ranges`");
         seen_ranges = true;
-        q.ranges = NPU_TRY(ranges(it->second));
+        q.ranges = NPU_TRY(ranges(entry.second));
       }
     }
     if (!seen_ranges) return fail("missing field `ranges`");
@@ -129,11 +130,11 @@ class Walker {
     NPU_TRY(visit());
     if (!node.IsMap()) return invalid_type(node, "a map");
     std::map<std::string, V> out;
-    for (auto it = node.begin(); it != node.end(); ++it) {
+    for (const auto& entry : node) {
       NPU_TRY(visit());
-      const YAML::Node& key = it->first;
+      const YAML::Node& key = entry.first;
       if (!key.IsScalar() || key.Tag() == kNullTag) return invalid_type(key, "a string");
-      out.insert_or_assign(key.Scalar(), NPU_TRY(value(it->second)));
+      out.insert_or_assign(key.Scalar(), NPU_TRY(value(entry.second)));
     }
     return out;
   }

@@ -20,7 +20,10 @@ using testing::expect_round_trip;
 TEST(ContractionStored, GoldenBytes) {
   ElementType f32 = ElementType::Float32{};
   ElementType i8 = ElementType::Int8{QuantizationInfo{{{-1, 1}}, {}}};
-  EXPECT_EQ(stored::encode(TuContraction{f32, i8}),
+  TuContraction empty;
+  empty.input_element_type = f32;
+  empty.filter_element_type = i8;
+  EXPECT_EQ(stored::encode(empty),
             Bytes().add(stored::encode(f32)).add(stored::encode(i8)).zeros(104).v);
   EXPECT_EQ(stored::encode(TuContractionAxis{AxisTag{}, 9, true, false, true}),
             Bytes().u32(0).u64(9).u8(1).u8(0).u8(1).v);
@@ -43,7 +46,8 @@ TEST(ContractionStored, ReadErrors) {
 TEST(ContractionStored, RoundTrip) {
   TuContractionAxis c{tag_label_stride(AxisTagLabel{"C"}, 1), 64, true, true, true};
   TuContractionAxis w{tag_label_stride(AxisTagLabel{"W"}, 64), 8, true, false, false};
-  TuContraction t{ElementType::Int8{QuantizationInfo{{{-2, 2}}, {}}}, ElementType::Float32{}};
+  TuContraction t;
+  t.input_element_type = ElementType::Int8{QuantizationInfo{{{-2, 2}}, {}}};
   t.segments = {w};
   t.acc = {c, w};
   t.dpe_reg_tile = {c};
