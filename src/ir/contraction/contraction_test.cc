@@ -13,9 +13,9 @@ namespace npu::ir {
 namespace {
 
 using testing::bad_index;
-using testing::Bytes;
 using testing::decode_error;
 using testing::expect_round_trip;
+using testing::LeBytes;
 
 TEST(ContractionStored, GoldenBytes) {
   ElementType f32 = ElementType::Float32{};
@@ -24,23 +24,23 @@ TEST(ContractionStored, GoldenBytes) {
   empty.input_element_type = f32;
   empty.filter_element_type = i8;
   EXPECT_EQ(stored::encode(empty),
-            Bytes().add(stored::encode(f32)).add(stored::encode(i8)).zeros(104).v);
+            LeBytes().add(stored::encode(f32)).add(stored::encode(i8)).zeros(104).v);
   EXPECT_EQ(stored::encode(TuContractionAxis{AxisTag{}, 9, true, false, true}),
-            Bytes().u32(0).u64(9).u8(1).u8(0).u8(1).v);
+            LeBytes().u32(0).u64(9).u8(1).u8(0).u8(1).v);
   EXPECT_EQ(stored::encode(LoweredSlide{1, 2, 3, 4, 5, 6}),
-            Bytes().u64(1).u64(2).u64(3).u64(4).u64(5).u64(6).v);
-  EXPECT_EQ(stored::encode(VAccInputInfo{7, 8, 9, true}), Bytes().u64(7).u64(8).u64(9).u8(1).v);
+            LeBytes().u64(1).u64(2).u64(3).u64(4).u64(5).u64(6).v);
+  EXPECT_EQ(stored::encode(VAccInputInfo{7, 8, 9, true}), LeBytes().u64(7).u64(8).u64(9).u8(1).v);
   using enum EinsumBroadcast;
   EXPECT_EQ(stored::encode(std::vector{Broadcast, Directcast, Broadcast}),
-            Bytes().u64(3).u32(0).u32(1).u32(0).v);
+            LeBytes().u64(3).u32(0).u32(1).u32(0).v);
 }
 
 TEST(ContractionStored, ReadErrors) {
   const std::string bad_bool = "invalid u8 while decoding bool, expected 0 or 1, found 2";
-  EXPECT_EQ(decode_error<TuContractionAxis>(Bytes().u32(0).u64(1).u8(0).u8(2).u8(0)), bad_bool);
-  EXPECT_EQ(decode_error<VAccInputInfo>(Bytes().u64(0).u64(0).u64(0).u8(2)), bad_bool);
-  EXPECT_EQ(decode_error<EinsumBroadcast>(Bytes().u32(2)), bad_index(2, 2));
-  EXPECT_EQ(decode_error<LoweredSlide>(Bytes().zeros(47)), "io error: unexpected end of file");
+  EXPECT_EQ(decode_error<TuContractionAxis>(LeBytes().u32(0).u64(1).u8(0).u8(2).u8(0)), bad_bool);
+  EXPECT_EQ(decode_error<VAccInputInfo>(LeBytes().u64(0).u64(0).u64(0).u8(2)), bad_bool);
+  EXPECT_EQ(decode_error<EinsumBroadcast>(LeBytes().u32(2)), bad_index(2, 2));
+  EXPECT_EQ(decode_error<LoweredSlide>(LeBytes().zeros(47)), "io error: unexpected end of file");
 }
 
 TEST(ContractionStored, RoundTrip) {

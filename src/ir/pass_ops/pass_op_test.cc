@@ -16,9 +16,9 @@ namespace npu::ir::pass_ops {
 namespace {
 
 using testing::bad_index;
-using testing::Bytes;
 using testing::decode_error;
 using testing::expect_round_trip;
+using testing::LeBytes;
 
 PoValue i32(std::int32_t v) {
   return PoValue{PoValue::PoI32{v}};
@@ -34,30 +34,30 @@ TEST(PassOpStored, GoldenBytes) {
     std::vector<std::uint8_t> expected;
   };
   std::vector<Case> cases = {
-      {"VePassOp WriteVrf", stored::encode(VePassOp(VePassOp::WriteVrf{})), Bytes().u32(7)},
+      {"VePassOp WriteVrf", stored::encode(VePassOp(VePassOp::WriteVrf{})), LeBytes().u32(7)},
       {"VePassOp Unary Sqrt", stored::encode(VePassOp(VePassOp::Unary{UnOp::Sqrt})),
-       Bytes().u32(2).u32(2)},
-      {"VePassOp FxpAsFp", stored::encode(VePassOp(VePassOp::FxpAsFp{})), Bytes().u32(12)},
-      {"VePassOp FpAsFxp", stored::encode(VePassOp(VePassOp::FpAsFxp{})), Bytes().u32(13)},
+       LeBytes().u32(2).u32(2)},
+      {"VePassOp FxpAsFp", stored::encode(VePassOp(VePassOp::FxpAsFp{})), LeBytes().u32(12)},
+      {"VePassOp FpAsFxp", stored::encode(VePassOp(VePassOp::FpAsFxp{})), LeBytes().u32(13)},
       {"VePassOp LocalReduce without ops or axes",
        stored::encode(VePassOp(VePassOp::LocalReduce{})),
-       Bytes().u32(10).u64(0).u64(0).u8(0).u32(0)},
+       LeBytes().u32(10).u64(0).u64(0).u8(0).u32(0)},
       {"PassOp Split Buffering", stored::encode(PassOp(PassOp::Split{SplitConcatMode::Buffering})),
-       Bytes().u32(8).u32(1)},
+       LeBytes().u32(8).u32(1)},
       {"PassOp FpToFxp Float32", stored::encode(PassOp(PassOp::FpToFxp{8, ElementType::Float32{}})),
-       Bytes().u32(5).u32(8).u32(0)},
+       LeBytes().u32(5).u32(8).u32(0)},
       {"PassOp Filter without axis", stored::encode(PassOp(PassOp::Filter{true, std::nullopt})),
-       Bytes().u32(6).u8(1).u8(0)},
+       LeBytes().u32(6).u8(1).u8(0)},
       {"PassOp Binary positions are u64",
        stored::encode(PassOp(PassOp::Binary{BinOp::AbsMaxI, {1, 2}, true})),
-       Bytes().u32(1).u32(25).u64(2).u64(1).u64(2).u8(1)},
+       LeBytes().u32(1).u32(25).u64(2).u64(1).u64(2).u8(1)},
       {"PassOp WriteCache Custom",
        stored::encode(PassOp(PassOp::WriteCache{RhsAllocType{RhsAllocType::Custom{16}}})),
-       Bytes().u32(3).u32(1).u64(16)},
-      {"InputCmp True", stored::encode(InputCmp{InputCmp::True{}}), Bytes().u32(5)},
-      {"PoValue PoI32 5", stored::encode(i32(5)), Bytes().u32(0).u32(5)},
+       LeBytes().u32(3).u32(1).u64(16)},
+      {"InputCmp True", stored::encode(InputCmp{InputCmp::True{}}), LeBytes().u32(5)},
+      {"PoValue PoI32 5", stored::encode(i32(5)), LeBytes().u32(0).u32(5)},
       {"BranchDecl", stored::encode(BranchDecl{BranchId(7), InputCmp{InputCmp::NotEqual{f32(1)}}}),
-       Bytes().u64(7).u32(0).u32(1).f32(1)},
+       LeBytes().u64(7).u32(0).u32(1).f32(1)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.stored, c.expected) << c.what;
 }
@@ -69,24 +69,24 @@ TEST(PassOpStored, ReadErrors) {
     std::string expected;
   };
   std::vector<Case> cases = {
-      {decode_error<VePassOp>(Bytes().u32(14)), bad_index(14, 14)},
-      {decode_error<PassOp>(Bytes().u32(12)), bad_index(12, 12)},
-      {decode_error<PassOp>(Bytes().u32(13)), bad_index(13, 12)},
-      {decode_error<VePassOp>(Bytes().u32(2).u32(10)), bad_index(10, 10)},
-      {decode_error<BinOp>(Bytes().u32(26)), bad_index(26, 26)},
-      {decode_error<TernOp>(Bytes().u32(1)), bad_index(1, 1)},
-      {decode_error<LocalReduceOp>(Bytes().u32(6)), bad_index(6, 6)},
-      {decode_error<GlobalReduceOp>(Bytes().u32(8)), bad_index(8, 8)},
-      {decode_error<RhsAllocType>(Bytes().u32(2)), bad_index(2, 2)},
-      {decode_error<SplitConcatMode>(Bytes().u32(2)), bad_index(2, 2)},
-      {decode_error<StoreMode>(Bytes().u32(2)), bad_index(2, 2)},
-      {decode_error<InputCmp>(Bytes().u32(6)), bad_index(6, 6)},
-      {decode_error<PoValue>(Bytes().u32(2)), bad_index(2, 2)},
-      {decode_error<PassOp>(Bytes().u32(1).u32(0).u64(0).u8(2)),
+      {decode_error<VePassOp>(LeBytes().u32(14)), bad_index(14, 14)},
+      {decode_error<PassOp>(LeBytes().u32(12)), bad_index(12, 12)},
+      {decode_error<PassOp>(LeBytes().u32(13)), bad_index(13, 12)},
+      {decode_error<VePassOp>(LeBytes().u32(2).u32(10)), bad_index(10, 10)},
+      {decode_error<BinOp>(LeBytes().u32(26)), bad_index(26, 26)},
+      {decode_error<TernOp>(LeBytes().u32(1)), bad_index(1, 1)},
+      {decode_error<LocalReduceOp>(LeBytes().u32(6)), bad_index(6, 6)},
+      {decode_error<GlobalReduceOp>(LeBytes().u32(8)), bad_index(8, 8)},
+      {decode_error<RhsAllocType>(LeBytes().u32(2)), bad_index(2, 2)},
+      {decode_error<SplitConcatMode>(LeBytes().u32(2)), bad_index(2, 2)},
+      {decode_error<StoreMode>(LeBytes().u32(2)), bad_index(2, 2)},
+      {decode_error<InputCmp>(LeBytes().u32(6)), bad_index(6, 6)},
+      {decode_error<PoValue>(LeBytes().u32(2)), bad_index(2, 2)},
+      {decode_error<PassOp>(LeBytes().u32(1).u32(0).u64(0).u8(2)),
        "invalid u8 while decoding bool, expected 0 or 1, found 2"},
-      {decode_error<VePassOp>(Bytes().u32(6).u8(0).u8(2)), "tag for enum is not valid, found 2"},
-      {decode_error<VePassOp>(Bytes().u32(0).u32(0).u64(3).u64(1)), eof},
-      {decode_error<BranchDecl>(Bytes().u64(1)), eof},
+      {decode_error<VePassOp>(LeBytes().u32(6).u8(0).u8(2)), "tag for enum is not valid, found 2"},
+      {decode_error<VePassOp>(LeBytes().u32(0).u32(0).u64(3).u64(1)), eof},
+      {decode_error<BranchDecl>(LeBytes().u64(1)), eof},
       {decode_error<PassOp>({}), eof},
   };
   for (std::size_t i = 0; i < cases.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the stored-form tests of the IR records: golden byte sequences
-// written field by field, and the round trip every stored record must pass.
+// Helpers of the stored-form tests of the IR records, beside those of
+// ir_common/stored_testing.h: golden byte sequences written field by field,
+// and the messages of failed reads.
 
 #include <gtest/gtest.h>
 
@@ -10,51 +11,39 @@
 #include <string>
 #include <vector>
 
+#include "ir_common/stored_testing.h"
 #include "utils/core/stored.h"
 #include "utils/core/text.h"
 
 namespace npu::testing {
 
 // Little-endian bytes, appended value by value.
-struct Bytes {
+struct LeBytes {
   std::vector<std::uint8_t> v;
 
-  Bytes& u8(std::uint8_t x) {
+  LeBytes& u8(std::uint8_t x) {
     v.push_back(x);
     return *this;
   }
-  Bytes& u32(std::uint32_t x) {
+  LeBytes& u32(std::uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
     return *this;
   }
-  Bytes& u64(std::uint64_t x) {
+  LeBytes& u64(std::uint64_t x) {
     for (int i = 0; i < 8; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
     return *this;
   }
-  Bytes& f32(float x) { return u32(std::bit_cast<std::uint32_t>(x)); }
-  Bytes& add(std::span<const std::uint8_t> bytes) {
+  LeBytes& f32(float x) { return u32(std::bit_cast<std::uint32_t>(x)); }
+  LeBytes& add(std::span<const std::uint8_t> bytes) {
     v.insert(v.end(), bytes.begin(), bytes.end());
     return *this;
   }
-  Bytes& zeros(std::size_t n) {
+  LeBytes& zeros(std::size_t n) {
     v.insert(v.end(), n, 0);
     return *this;
   }
   operator const std::vector<std::uint8_t>&() const { return v; }  // NOLINT: implicit
 };
-
-// Encodes, checks the size pass, decodes to an equal value and encodes that
-// to the same bytes.
-template <typename T>
-void expect_round_trip(const T& value) {
-  SCOPED_TRACE(to_debug(value));
-  std::vector<std::uint8_t> bytes = stored::encode(value);
-  EXPECT_EQ(stored::stored_size(value), bytes.size());
-  auto back = stored::decode<T>(bytes);
-  ASSERT_TRUE(back) << back.error().display();
-  EXPECT_EQ(*back, value);
-  EXPECT_EQ(stored::encode(*back), bytes);
-}
 
 // The message of decoding `bytes` as a T, or "<decoded>".
 template <typename T>

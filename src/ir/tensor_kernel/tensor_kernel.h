@@ -13,17 +13,10 @@
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/axis/padding.h"
 #include "ir_common/element_type.h"
-#include "ir_common/shape/tagged_shape.h"
+#include "ir_common/tensor/tensor_descriptor.h"
 #include "utils/core/record.h"
 
 namespace npu::ir::tensor_kernel {
-
-// The axes and element type of a tensor value at one point of a kernel.
-struct TensorDescriptor {
-  TaggedShape shape;
-  ElementType element_type;
-  NPU_RECORD(TensorDescriptor, shape, element_type)
-};
 
 namespace read {
 

@@ -12,9 +12,9 @@ namespace npu::ir::tensor_kernel {
 namespace {
 
 using testing::bad_index;
-using testing::Bytes;
 using testing::decode_error;
 using testing::expect_round_trip;
+using testing::LeBytes;
 
 AxisTag tag(const char* label) {
   return tag_label(AxisTagLabel{label});
@@ -47,15 +47,16 @@ TEST(TensorKernelStored, GoldenBytes) {
   // No reduction and no program: two absent tags between the reads and the write.
   EXPECT_EQ(stored::encode(
                 TensorKernel{{}, std::nullopt, std::nullopt, Write{descriptor(1), descriptor(1)}}),
-            Bytes().u64(0).u8(0).u8(0).add(w).v);
+            LeBytes().u64(0).u8(0).u8(0).add(w).v);
   // A read with no paddings, slides, strides or tiles: its descriptor and four empty lists.
-  EXPECT_EQ(stored::encode(read::Read{descriptor(8), {}, {}, {}, {}}), Bytes().add(d).zeros(32).v);
+  EXPECT_EQ(stored::encode(read::Read{descriptor(8), {}, {}, {}, {}}),
+            LeBytes().add(d).zeros(32).v);
   // EinOps adds nothing to its Reduce.
   EXPECT_EQ(stored::encode(EinOps{reduce_c()}), stored::encode(reduce_c()));
   EXPECT_EQ(stored::encode(reduce_c()),
-            Bytes().add(d).u64(1).add(stored::encode(tag("C"))).u32(1).v);
+            LeBytes().add(d).u64(1).add(stored::encode(tag("C"))).u32(1).v);
   EXPECT_EQ(stored::encode(TacticKernel{kernel(), TacticKernelKind::Elementwise}),
-            Bytes().add(stored::encode(kernel())).u32(3).v);
+            LeBytes().add(stored::encode(kernel())).u32(3).v);
   // A descriptor with no axes reads back with none.
   expect_round_trip(TensorDescriptor{});
 }
@@ -65,9 +66,10 @@ TEST(TensorKernelStored, ReadErrors) {
   tactic.back() = 0;              // the last byte of the kind index...
   tactic[tactic.size() - 4] = 4;  // ...which now reads 4
   EXPECT_EQ(decode_error<TacticKernel>(tactic), bad_index(4, 4));
-  EXPECT_EQ(decode_error<ReduceMode>(Bytes().u32(3)), bad_index(3, 3));
-  EXPECT_EQ(decode_error<PadValue>(Bytes().u32(2)), bad_index(2, 2));
-  EXPECT_EQ(decode_error<TensorKernel>(Bytes().u64(0).u8(2)), "tag for enum is not valid, found 2");
+  EXPECT_EQ(decode_error<ReduceMode>(LeBytes().u32(3)), bad_index(3, 3));
+  EXPECT_EQ(decode_error<PadValue>(LeBytes().u32(2)), bad_index(2, 2));
+  EXPECT_EQ(decode_error<TensorKernel>(LeBytes().u64(0).u8(2)),
+            "tag for enum is not valid, found 2");
   auto truncated = stored::encode(kernel());
   truncated.pop_back();
   EXPECT_EQ(decode_error<TensorKernel>(truncated), "io error: unexpected end of file");

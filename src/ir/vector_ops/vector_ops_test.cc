@@ -17,9 +17,9 @@ using pass_ops::BinOp;
 using pass_ops::LocalReduceOp;
 using pass_ops::UnOp;
 using testing::bad_index;
-using testing::Bytes;
 using testing::decode_error;
 using testing::expect_round_trip;
+using testing::LeBytes;
 
 Operand tensor(std::uint64_t t) {
   return Operand{Operand::Tensor{t}};
@@ -45,16 +45,16 @@ TEST(VectorOpsStored, GoldenBytes) {
   };
   Expression identity_one = Expression::Identity{const_int(1)};
   std::vector<Case> cases = {
-      {"Operand ConstInt -1", stored::encode(const_int(-1)), Bytes().u32(2).u32(0xFFFFFFFF)},
-      {"Operand Tensor 3", stored::encode(tensor(3)), Bytes().u32(0).u64(3)},
+      {"Operand ConstInt -1", stored::encode(const_int(-1)), LeBytes().u32(2).u32(0xFFFFFFFF)},
+      {"Operand Tensor 3", stored::encode(tensor(3)), LeBytes().u32(0).u64(3)},
       {"Binary AddF, 28 bytes",
        stored::encode(Expression(Expression::Binary{BinOp::AddF, tensor(3), const_float(1)})),
-       Bytes().u32(2).u32(14).u32(0).u64(3).u32(1).u8(0).u8(0).u8(0x80).u8(0x3F)},
+       LeBytes().u32(2).u32(14).u32(0).u64(3).u32(1).u8(0).u8(0).u8(0x80).u8(0x3F)},
       {"Identity ConstInt -1", stored::encode(Expression(Expression::Identity{const_int(-1)})),
-       Bytes().u32(0).u32(2).u32(0xFFFFFFFF)},
-      {"empty program", stored::encode(VectorOps{}), Bytes().zeros(16)},
+       LeBytes().u32(0).u32(2).u32(0xFFFFFFFF)},
+      {"empty program", stored::encode(VectorOps{}), LeBytes().zeros(16)},
       {"branch arms without instructions", stored::encode(branch(identity_one, identity_one)),
-       Bytes()
+       LeBytes()
            .u32(4)
            .u32(1)
            .add(stored::encode(tensor(0)))
@@ -66,11 +66,11 @@ TEST(VectorOpsStored, GoldenBytes) {
       {"Reduce by position",
        stored::encode(Expression(Expression::Reduce{
            LocalReduceOp::LocalReduceMaxF, ReduceAxes{ReduceAxes::Position{{1}}}, tensor(2)})),
-       Bytes().u32(3).u32(3).u32(1).u64(1).u64(1).u32(0).u64(2)},
+       LeBytes().u32(3).u32(3).u32(1).u64(1).u64(1).u32(0).u64(2)},
       {"Conversion FpAsFxp",
        stored::encode(Expression(
            Expression::Conversion{ConversionKind{ConversionKind::FpAsFxp{}}, tensor(1)})),
-       Bytes().u32(5).u32(3).u32(0).u64(1)},
+       LeBytes().u32(5).u32(3).u32(0).u64(1)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.stored, c.expected) << c.what;
   EXPECT_EQ(cases[2].expected.size(), 28u);
@@ -82,15 +82,15 @@ TEST(VectorOpsStored, ReadErrors) {
     std::string expected;
   };
   std::vector<Case> cases = {
-      {decode_error<Operand>(Bytes().u32(3)), bad_index(3, 3)},
-      {decode_error<Expression>(Bytes().u32(6)), bad_index(6, 6)},
-      {decode_error<Expression>(Bytes().u32(3).u32(6)), bad_index(6, 6)},
-      {decode_error<Expression>(Bytes().u32(3).u32(0).u32(2)), bad_index(2, 2)},
-      {decode_error<Expression>(Bytes().u32(5).u32(4)), bad_index(4, 4)},
-      {decode_error<Expression>(Bytes().u32(4).u32(5)), bad_index(5, 5)},
-      {decode_error<Expression>(Bytes().u32(1).u32(10)), bad_index(10, 10)},
-      {decode_error<Expression>(Bytes().u32(2).u32(26)), bad_index(26, 26)},
-      {decode_error<VectorOps>(Bytes().u64(2).u32(0).u64(1)), "io error: unexpected end of file"},
+      {decode_error<Operand>(LeBytes().u32(3)), bad_index(3, 3)},
+      {decode_error<Expression>(LeBytes().u32(6)), bad_index(6, 6)},
+      {decode_error<Expression>(LeBytes().u32(3).u32(6)), bad_index(6, 6)},
+      {decode_error<Expression>(LeBytes().u32(3).u32(0).u32(2)), bad_index(2, 2)},
+      {decode_error<Expression>(LeBytes().u32(5).u32(4)), bad_index(4, 4)},
+      {decode_error<Expression>(LeBytes().u32(4).u32(5)), bad_index(5, 5)},
+      {decode_error<Expression>(LeBytes().u32(1).u32(10)), bad_index(10, 10)},
+      {decode_error<Expression>(LeBytes().u32(2).u32(26)), bad_index(26, 26)},
+      {decode_error<VectorOps>(LeBytes().u64(2).u32(0).u64(1)), "io error: unexpected end of file"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
@@ -100,7 +100,7 @@ TEST(VectorOpsStored, ReadErrors) {
 // deeper than the reader's limit is refused, not followed to the end of the
 // stack.
 TEST(VectorOpsStored, DeepBranchNestingIsRefused) {
-  Bytes deep;
+  LeBytes deep;
   for (int i = 0; i < 10000; ++i)
     deep.u32(4).u32(0).add(stored::encode(tensor(0))).add(stored::encode(tensor(0))).u64(0);
   EXPECT_EQ(decode_error<Expression>(deep), "recursion limit exceeded");
