@@ -1,5 +1,7 @@
 #include "ir/operator/operator_option.h"
 
+// Kinds hold operators (a sub-graph holds a list of them): copying and
+// comparing those kinds needs the complete operator record.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -7,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ir/operator/operator.h"
 #include "utils/core/box.h"
 #include "utils/core/checked.h"
 #include "utils/core/error.h"
