@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "ir/operator/operator_option.h"
-#include "ir/operator/testing.h"
+#include "ir/operator/testing_bytes.h"
 #include "utils/core/stored.h"
 #include "utils/core/testing.h"
 #include "utils/core/text.h"
@@ -13,7 +13,7 @@
 namespace npu::ir {
 namespace {
 
-using testing::Bytes;
+using Bytes = StoredBytes;
 
 TensorIndex t(std::uint64_t i) {
   return TensorIndex(i);

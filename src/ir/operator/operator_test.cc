@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ir/operator/testing.h"
+#include "ir/operator/testing_bytes.h"
 #include "utils/core/hash.h"
 #include "utils/core/stored.h"
 #include "utils/core/testing.h"
@@ -14,7 +14,7 @@
 namespace npu::ir {
 namespace {
 
-using testing::Bytes;
+using Bytes = StoredBytes;
 
 TensorIndex t(std::uint64_t i) {
   return TensorIndex(i);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "ir/operator/testing.h"
+#include "ir/operator/testing_bytes.h"
 #include "utils/core/stored.h"
 #include "utils/core/testing.h"
 #include "utils/core/text.h"
@@ -12,7 +12,7 @@
 namespace npu::ir {
 namespace {
 
-using testing::Bytes;
+using Bytes = StoredBytes;
 
 template <typename T>
 void expect_index(T value, std::uint32_t index) {

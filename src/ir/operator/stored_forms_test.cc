@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ir/operator/operator.h"
+#include "ir/operator/testing.h"
 #include "utils/core/arbitrary.h"
 
 namespace npu::ir {

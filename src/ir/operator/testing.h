@@ -1,43 +1,46 @@
 #pragma once
-// Test helpers for stored forms: expected bytes written out field by field.
+// Arbitrary operator options for the seeded stored-form checks of
+// utils/core/arbitrary.h: a kind picked at random among all of them, its
+// fields filled as any record's. For the tests of the ir module (defined in
+// operator_arbitrary_test.cc and operator_arbitrary_upper_test.cc, so that
+// the fills of the kinds compile once, in two halves).
 
-#include <bit>
-#include <cstdint>
-#include <initializer_list>
-#include <string_view>
-#include <vector>
+#include <cstddef>
+#include <tuple>
+#include <utility>
 
-namespace npu::ir::testing {
+#include "ir/operator/operator_option.h"
+#include "utils/core/arbitrary.h"
 
-// Little-endian bytes, appended value by value.
-struct Bytes {
-  std::vector<std::uint8_t> data;
+namespace npu::ir {
 
-  Bytes& raw(std::initializer_list<std::uint8_t> bytes) {
-    data.insert(data.end(), bytes);
-    return *this;
-  }
-  Bytes& u8(std::uint8_t v) { return le(v, 1); }
-  Bytes& u32(std::uint32_t v) { return le(v, 4); }
-  Bytes& u64(std::uint64_t v) { return le(v, 8); }
-  Bytes& i64(std::int64_t v) { return le(static_cast<std::uint64_t>(v), 8); }
-  Bytes& f32(float v) { return le(std::bit_cast<std::uint32_t>(v), 4); }
-  Bytes& f64(double v) { return le(std::bit_cast<std::uint64_t>(v), 8); }
-  Bytes& text(std::string_view s) {
-    u64(s.size());
-    data.insert(data.end(), s.begin(), s.end());
-    return *this;
-  }
-  Bytes& append(const std::vector<std::uint8_t>& bytes) {
-    data.insert(data.end(), bytes.begin(), bytes.end());
-    return *this;
-  }
+void npu_arbitrary(npu::testing::Arbitrary& a, OperatorOption& o);
 
- private:
-  Bytes& le(std::uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) data.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-};
+namespace arbitrary_detail {
 
-}  // namespace npu::ir::testing
+template <typename... T>
+std::tuple<T...> kind_tuple(op_detail::KindList<T...>);
+using KindTuple = decltype(kind_tuple(op_detail::Kinds{}));
+
+template <std::size_t I>
+OperatorOption make_kind(npu::testing::Arbitrary& a) {
+  return a.make<std::tuple_element_t<I, KindTuple>>();
+}
+
+// An arbitrary option of the kind at stored position `index`, one of the
+// positions first, first + 1, ...
+template <std::size_t first, std::size_t... I>
+OperatorOption make_kind_at(npu::testing::Arbitrary& a, std::size_t index,
+                            std::index_sequence<I...>) {
+  using Make = OperatorOption (*)(npu::testing::Arbitrary&);
+  static constexpr Make makers[] = {&make_kind<first + I>...};
+  return makers[index - first](a);
+}
+
+// The kinds from this position on are made in operator_arbitrary_upper_test.cc.
+inline constexpr std::size_t kUpperKinds = 49;
+OperatorOption make_upper_kind(npu::testing::Arbitrary& a, std::size_t index);
+
+}  // namespace arbitrary_detail
+
+}  // namespace npu::ir
