@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "ir/graph/pending.h"
+#include "ir/operator/operator.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "utils/core/record.h"
 #include "utils/core/traits.h"

@@ -16,14 +16,9 @@ using testing::Bytes;
 using testing::cat;
 using testing::expect_stored;
 using testing::hex;
+using testing::str;
 using testing::u32le;
 using testing::u64le;
-
-Operator named_operator(std::string name) {
-  Operator op;
-  op.name = std::move(name);
-  return op;
-}
 
 TEST(GirInstruction, StoredForm) {
   expect_stored(gir::Instruction(), hex("03 00 00 00"));
@@ -33,11 +28,12 @@ TEST(GirInstruction, StoredForm) {
   // 28 bytes and 8 per offset.
   expect_stored(gir::Instruction(gir::Instruction::Store{TensorIndex(1), TensorIndex(2), {5, 6}}),
                 cat({u32le(2), u64le(1), u64le(2), u64le(2), u64le(5), u64le(6)}));
-  // An operator step is the index and the operator record.
-  Operator op = named_operator("conv1");
-  expect_stored(gir::Instruction(gir::Instruction::Operator{op}),
-                cat({u32le(0), stored::encode(op)}));
-  EXPECT_EQ(stored::encode(op).size(), 8u + 5u + stored::stored_size(op.option));
+  // An operator step is the index, then the operator: its name, the kind's
+  // index (Sigmoid is 16) and the kind's fields.
+  Operator conv1{"conv1", op::Sigmoid{TensorIndex(0), TensorIndex(1)}};
+  expect_stored(gir::Instruction(gir::Instruction::Operator{conv1}),
+                cat({u32le(0), str("conv1"), u32le(16), u64le(0), u64le(1)}));
+  EXPECT_EQ(stored::stored_size(gir::Instruction(gir::Instruction::Operator{conv1})), 37u);
 
   EXPECT_ERROR(stored::decode<gir::Instruction>(hex("04 00 00 00")),
                "invalid value: integer `4`, expected variant index 0 <= i < 4");
@@ -52,8 +48,10 @@ TEST(GirInstruction, DebugText) {
   EXPECT_EQ(
       to_debug(gir::Instruction(gir::Instruction::Store{TensorIndex(1), TensorIndex(2), {5}})),
       "Store { input: TensorIndex(1), output: TensorIndex(2), offset: [5] }");
-  std::string text = to_debug(gir::Instruction(gir::Instruction::Operator{named_operator("a")}));
-  EXPECT_TRUE(text.starts_with("Operator { operator: Operator { name: \"a\", option: ")) << text;
+  Operator conv1{"conv1", op::Sigmoid{TensorIndex(0), TensorIndex(1)}};
+  EXPECT_EQ(to_debug(gir::Instruction(gir::Instruction::Operator{conv1})),
+            "Operator { operator: Operator { name: \"conv1\", option: Sigmoid { input: "
+            "TensorIndex(0), output: TensorIndex(1) } } }");
   EXPECT_EQ(hash_value(gir::Instruction()), hash_value(gir::Instruction()));
   EXPECT_NE(hash_value(gir::Instruction()),
             hash_value(gir::Instruction(gir::Instruction::Load{TensorIndex(1), TensorIndex(2)})));

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ir/graph/pending.h"
 #include "ir/graph/record_hooks.h"
+#include "ir/operator/operator.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "utils/core/record.h"

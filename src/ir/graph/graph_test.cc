@@ -42,9 +42,11 @@ TEST(GraphRecord, StoredForm) {
   // No operators: eight zero bytes after the two index lists.
   expect_stored(g, cat({head, u64le(0)}));
 
-  g.operators = {named_operator("a"), named_operator("")};
-  expect_stored(
-      g, cat({head, u64le(2), stored::encode(g.operators[0]), stored::encode(g.operators[1])}));
+  g.operators = {Operator{"conv1", op::Sigmoid{TensorIndex(0), TensorIndex(1)}},
+                 Operator::from_option(op::Sigmoid{TensorIndex(1), TensorIndex(0)})};
+  // Each operator: its name, the kind index 16 (Sigmoid), the two tensors.
+  expect_stored(g, cat({head, u64le(2), str("conv1"), u32le(16), u64le(0), u64le(1), str(""),
+                        u32le(16), u64le(1), u64le(0)}));
   EXPECT_EQ(to_debug(Graph{}),
             "Graph { tensors: TensorMap { inner: IndexedMap({}) }, inputs: [], outputs: [], "
             "operators: [] }");

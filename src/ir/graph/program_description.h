@@ -17,7 +17,6 @@
 
 #include "config/config.h"
 #include "ir/graph/ids.h"
-#include "ir/graph/pending.h"
 #include "ir/graph/record_hooks.h"
 #include "isa/coded_enums.h"
 #include "isa/operands.h"
