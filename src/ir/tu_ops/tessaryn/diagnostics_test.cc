@@ -1,0 +1,21 @@
+// Texts that diagnostics print for the records of the second-generation
+// tensor unit.
+
+#include <gtest/gtest.h>
+
+#include "ir/tu_ops/tessaryn/insufficient_register_file.h"
+#include "ir/tu_ops/tessaryn/pass.h"
+#include "utils/core/text.h"
+
+namespace npu::ir::tu_ops::tessaryn {
+namespace {
+
+TEST(TessarynDiagnostics, Texts) {
+  InsufficientRegisterFile e{4096};
+  EXPECT_EQ(to_debug(e), "InsufficientRegisterFile { required: 4096 }");
+  EXPECT_EQ(to_display(e), "insufficient register file: required 4096");
+  EXPECT_EQ(to_debug(VaccId{2}), "VaccId(2)");
+}
+
+}  // namespace
+}  // namespace npu::ir::tu_ops::tessaryn
