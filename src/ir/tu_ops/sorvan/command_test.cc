@@ -16,7 +16,7 @@ FetchNetwork network() {
   n.input_shape = small_shape();
   n.element_type = bf16();
   n.words_per_packet = 4;
-  n.broadcast_kind = {InnerBroadcast{2}};
+  n.broadcast_kind = {BroadcastKindInnerBroadcast{2}};
   n.flit_size = 32;
   n.feed_to_dpe = true;
   return n;
@@ -35,7 +35,7 @@ LoadRegisterFile load() {
 
 FetchSequencer padded_sequencer() {
   FetchSequencer s;
-  s.padding = {LastAxisPad{tag_label("W"), {}, {ValidCount{5}}}};
+  s.padding = {FetchPaddingLastAxisPad{tag_label("W"), {}, {RightPaddingValidCount{5}}}};
   return s;
 }
 
@@ -46,7 +46,7 @@ CommitUnit commit_unit() {
   c.output_tail_shape_alignment = 16;
   c.axis_order = {2, 0, 1};
   c.padding_info_map = {PaddingInfo{}};
-  c.axis_info_map = {{Leaf{}}, {Merged{0, 1}}};
+  c.axis_info_map = {{AxisInfoLeaf{}}, {AxisInfoMerged{0, 1}}};
   return c;
 }
 
@@ -58,8 +58,8 @@ CommandTuExec tu_exec() {
   op.feed_buffer.input_shape = small_shape();
   op.feed_buffer.tilings = {1, 4};
   op.tensor_register_file_sequencer.mac_rows = 8;
-  op.dot_product_engine.head_contraction_mode = {HeadAdd{{1, 2}}};
-  op.dot_product_engine.tail_contraction_mode = {TailMax{3}};
+  op.dot_product_engine.head_contraction_mode = {HeadContractionModeAdd{{1, 2}}};
+  op.dot_product_engine.tail_contraction_mode = {TailContractionModeMax{3}};
   op.dot_product_engine.mac_rows = 8;
   c.operation_unit = op;
   c.transpose_engine = TransposeEngine{true, small_shape(), BufferShape{}, bf16()};
@@ -73,8 +73,9 @@ TEST(SorvanCommand, RoundTrips) {
   expect_round_trips(Command(TuExec{tu_exec()}), Command(TuExec{}),
                      Command(StoTrf{CommandStoTrf{load()}}), Command(StoVrf{CommandStoVrf{}}),
                      padded_sequencer(), network(), commit_unit(), load());
-  for (const auto& kind : {BroadcastKind{Direct{}}, BroadcastKind{InnerBroadcast{1}},
-                           BroadcastKind{OuterBroadcast{2}}, BroadcastKind{Transpose{3}}})
+  for (const auto& kind :
+       {BroadcastKind{BroadcastKindDirect{}}, BroadcastKind{BroadcastKindInnerBroadcast{1}},
+        BroadcastKind{BroadcastKindOuterBroadcast{2}}, BroadcastKind{BroadcastKindTranspose{3}}})
     expect_round_trip(kind);
 }
 
@@ -86,7 +87,7 @@ TEST(SorvanCommand, StoredBytes) {
   EXPECT_EQ(trf, cat({u32_bytes(1), enc(load())}));
   EXPECT_EQ(vrf, cat({u32_bytes(2), enc(load())}));
 
-  EXPECT_EQ(enc(BroadcastKind{Transpose{2}}), cat({u32_bytes(3), u64_bytes(2)}));
+  EXPECT_EQ(enc(BroadcastKind{BroadcastKindTranspose{2}}), cat({u32_bytes(3), u64_bytes(2)}));
 
   // Without padding the fetch sequencer ends with the padding's index after
   // its optional buffer.
@@ -99,13 +100,13 @@ TEST(SorvanCommand, StoredBytes) {
 
   // A padded last axis: the index, the tag, the left and the right padding.
   FetchSequencer padded = padded_sequencer();
-  const auto& pad = std::get<LastAxisPad>(padded.padding.value);
+  const auto& pad = std::get<FetchPaddingLastAxisPad>(padded.padding.value);
   EXPECT_EQ(enc(padded.padding), cat({u32_bytes(1), enc(pad.last_axis), enc(pad.left_padding),
                                       u32_bytes(1), u64_bytes(5)}));
   EXPECT_EQ(enc(RightPadding{}), u32_bytes(0));
 
   // Axes of the commit unit: a leaf is its index alone, a merged axis 20 bytes.
-  EXPECT_EQ(enc(AxisInfo{Merged{0, 1}}), cat({u32_bytes(1), u64_bytes(0), u64_bytes(1)}));
+  EXPECT_EQ(enc(AxisInfo{AxisInfoMerged{0, 1}}), cat({u32_bytes(1), u64_bytes(0), u64_bytes(1)}));
   EXPECT_EQ(enc(AxisInfo{}), u32_bytes(0));
 
   // The optional blocks of an execution: one tag byte each, the adder tree
@@ -130,10 +131,10 @@ TEST(SorvanCommand, StoredBytes) {
                             enc(full.output_element_type)}));
 
   // The reduction selectors of the dot-product engine.
-  EXPECT_EQ(enc(HeadContractionMode{HeadAdd{{1, 2}}}),
+  EXPECT_EQ(enc(HeadContractionMode{HeadContractionModeAdd{{1, 2}}}),
             cat({u32_bytes(1), u64_bytes(2), u64_bytes(1), u64_bytes(2)}));
-  EXPECT_EQ(enc(HeadContractionMode{HeadMax{}}), u32_bytes(2));
-  EXPECT_EQ(enc(TailContractionMode{TailMax{3}}), cat({u32_bytes(2), u64_bytes(3)}));
+  EXPECT_EQ(enc(HeadContractionMode{HeadContractionModeMax{}}), u32_bytes(2));
+  EXPECT_EQ(enc(TailContractionMode{TailContractionModeMax{3}}), cat({u32_bytes(2), u64_bytes(3)}));
 }
 
 TEST(SorvanCommand, ReadErrors) {
@@ -184,13 +185,13 @@ TEST(SorvanCommand, ReadsAsAWholeOrNotAtAll) {
 
 TEST(SorvanCommand, DebugText) {
   EXPECT_EQ(to_debug(HeadContractionMode{}), "None");
-  EXPECT_EQ(to_debug(HeadContractionMode{HeadAdd{{1, 2}}}), "Add { axes: [1, 2] }");
-  EXPECT_EQ(to_debug(HeadContractionMode{HeadMax{}}), "Max");
+  EXPECT_EQ(to_debug(HeadContractionMode{HeadContractionModeAdd{{1, 2}}}), "Add { axes: [1, 2] }");
+  EXPECT_EQ(to_debug(HeadContractionMode{HeadContractionModeMax{}}), "Max");
   EXPECT_EQ(to_debug(TailContractionMode{}), "None");
-  EXPECT_EQ(to_debug(TailContractionMode{TailAdd{2}}), "Add { num_axes: 2 }");
-  EXPECT_EQ(to_debug(TailContractionMode{TailMax{3}}), "Max { num_axes: 3 }");
-  EXPECT_EQ(to_debug(BroadcastKind{Transpose{2}}), "Transpose { num_inner_axes: 2 }");
-  EXPECT_EQ(to_debug(AxisInfo{Merged{0, 1}}), "Merged { outer: 0, inner: 1 }");
+  EXPECT_EQ(to_debug(TailContractionMode{TailContractionModeAdd{2}}), "Add { num_axes: 2 }");
+  EXPECT_EQ(to_debug(TailContractionMode{TailContractionModeMax{3}}), "Max { num_axes: 3 }");
+  EXPECT_EQ(to_debug(BroadcastKind{BroadcastKindTranspose{2}}), "Transpose { num_inner_axes: 2 }");
+  EXPECT_EQ(to_debug(AxisInfo{AxisInfoMerged{0, 1}}), "Merged { outer: 0, inner: 1 }");
   EXPECT_TRUE(
       to_debug(Command(StoTrf{}))
           .starts_with("StoTrf(CommandStoTrf { load_tensor_register_file: LoadRegisterFile { "));

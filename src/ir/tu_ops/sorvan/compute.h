@@ -37,36 +37,42 @@ struct TensorRegisterFileSequencer {
 
 // The reduction over the leading axes: none, a sum over the listed axes, or a
 // maximum.
-struct NoHeadContraction {
-  NPU_RECORD_NAMED(NoHeadContraction, "None")
+struct HeadContractionModeNone {
+  NPU_RECORD_NAMED(HeadContractionModeNone, "None")
 };
-struct HeadAdd {
+struct HeadContractionModeAdd {
   std::vector<std::uint64_t> axes;
-  NPU_RECORD_NAMED(HeadAdd, "Add", axes)
+  NPU_RECORD_NAMED(HeadContractionModeAdd, "Add", axes)
 };
-struct HeadMax {
-  NPU_RECORD_NAMED(HeadMax, "Max")
+struct HeadContractionModeMax {
+  NPU_RECORD_NAMED(HeadContractionModeMax, "Max")
 };
 struct HeadContractionMode {
-  std::variant<NoHeadContraction, HeadAdd, HeadMax> value;
+  using None = HeadContractionModeNone;
+  using Add = HeadContractionModeAdd;
+  using Max = HeadContractionModeMax;
+  std::variant<None, Add, Max> value;
   NPU_TRANSPARENT(HeadContractionMode, value)
 };
 
 // The reduction over the trailing axes: none, or a sum or maximum over the
 // innermost `num_axes` axes.
-struct NoTailContraction {
-  NPU_RECORD_NAMED(NoTailContraction, "None")
+struct TailContractionModeNone {
+  NPU_RECORD_NAMED(TailContractionModeNone, "None")
 };
-struct TailAdd {
+struct TailContractionModeAdd {
   std::uint64_t num_axes = 0;
-  NPU_RECORD_NAMED(TailAdd, "Add", num_axes)
+  NPU_RECORD_NAMED(TailContractionModeAdd, "Add", num_axes)
 };
-struct TailMax {
+struct TailContractionModeMax {
   std::uint64_t num_axes = 0;
-  NPU_RECORD_NAMED(TailMax, "Max", num_axes)
+  NPU_RECORD_NAMED(TailContractionModeMax, "Max", num_axes)
 };
 struct TailContractionMode {
-  std::variant<NoTailContraction, TailAdd, TailMax> value;
+  using None = TailContractionModeNone;
+  using Add = TailContractionModeAdd;
+  using Max = TailContractionModeMax;
+  std::variant<None, Add, Max> value;
   NPU_TRANSPARENT(TailContractionMode, value)
 };
 
@@ -116,15 +122,17 @@ struct TransposeEngine {
 
 // An axis of the committed output: a single axis, or one merged from an outer
 // and an inner part.
-struct Leaf {
-  NPU_RECORD(Leaf)
+struct AxisInfoLeaf {
+  NPU_RECORD_NAMED(AxisInfoLeaf, "Leaf")
 };
-struct Merged {
+struct AxisInfoMerged {
   std::uint64_t outer = 0;
   std::uint64_t inner = 0;
-  NPU_RECORD(Merged, outer, inner)
+  NPU_RECORD_NAMED(AxisInfoMerged, "Merged", outer, inner)
 };
 struct AxisInfo {
+  using Leaf = AxisInfoLeaf;
+  using Merged = AxisInfoMerged;
   std::variant<Leaf, Merged> value;
   NPU_TRANSPARENT(AxisInfo, value)
 };

@@ -22,30 +22,34 @@ namespace npu::ir::tu_ops::sorvan {
 
 // ---- padding of the last axis ----------------------------------------------------
 
-struct NoRightPadding {
-  NPU_RECORD_NAMED(NoRightPadding, "None")
+struct RightPaddingNone {
+  NPU_RECORD_NAMED(RightPaddingNone, "None")
 };
-struct ValidCount {
+struct RightPaddingValidCount {
   std::uint64_t valid_count = 0;
-  NPU_RECORD(ValidCount, valid_count)
+  NPU_RECORD_NAMED(RightPaddingValidCount, "ValidCount", valid_count)
 };
 // How many positions of the last axis are valid; the rest is padding.
 struct RightPadding {
-  std::variant<NoRightPadding, ValidCount> value;
+  using None = RightPaddingNone;
+  using ValidCount = RightPaddingValidCount;
+  std::variant<None, ValidCount> value;
   NPU_TRANSPARENT(RightPadding, value)
 };
 
-struct NoFetchPadding {
-  NPU_RECORD_NAMED(NoFetchPadding, "None")
+struct FetchPaddingNone {
+  NPU_RECORD_NAMED(FetchPaddingNone, "None")
 };
-struct LastAxisPad {
+struct FetchPaddingLastAxisPad {
   AxisTag last_axis;
   tessaryn::LeftPadding left_padding;
   RightPadding right_padding;
-  NPU_RECORD(LastAxisPad, last_axis, left_padding, right_padding)
+  NPU_RECORD_NAMED(FetchPaddingLastAxisPad, "LastAxisPad", last_axis, left_padding, right_padding)
 };
 struct FetchPadding {
-  std::variant<NoFetchPadding, LastAxisPad> value;
+  using None = FetchPaddingNone;
+  using LastAxisPad = FetchPaddingLastAxisPad;
+  std::variant<None, LastAxisPad> value;
   NPU_TRANSPARENT(FetchPadding, value)
 };
 
@@ -61,23 +65,27 @@ struct FetchSequencer {
 
 // ---- the fetch network ---------------------------------------------------------------
 
-struct Direct {
-  NPU_RECORD(Direct)
+struct BroadcastKindDirect {
+  NPU_RECORD_NAMED(BroadcastKindDirect, "Direct")
 };
-struct InnerBroadcast {
+struct BroadcastKindInnerBroadcast {
   std::uint64_t num_inner_axes = 0;
-  NPU_RECORD(InnerBroadcast, num_inner_axes)
+  NPU_RECORD_NAMED(BroadcastKindInnerBroadcast, "InnerBroadcast", num_inner_axes)
 };
-struct OuterBroadcast {
+struct BroadcastKindOuterBroadcast {
   std::uint64_t num_outer_axes = 0;
-  NPU_RECORD(OuterBroadcast, num_outer_axes)
+  NPU_RECORD_NAMED(BroadcastKindOuterBroadcast, "OuterBroadcast", num_outer_axes)
 };
-struct Transpose {
+struct BroadcastKindTranspose {
   std::uint64_t num_inner_axes = 0;
-  NPU_RECORD(Transpose, num_inner_axes)
+  NPU_RECORD_NAMED(BroadcastKindTranspose, "Transpose", num_inner_axes)
 };
 // How the fetched words are spread over the slices.
 struct BroadcastKind {
+  using Direct = BroadcastKindDirect;
+  using InnerBroadcast = BroadcastKindInnerBroadcast;
+  using OuterBroadcast = BroadcastKindOuterBroadcast;
+  using Transpose = BroadcastKindTranspose;
   std::variant<Direct, InnerBroadcast, OuterBroadcast, Transpose> value;
   NPU_TRANSPARENT(BroadcastKind, value)
 };

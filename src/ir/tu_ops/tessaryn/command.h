@@ -51,7 +51,10 @@ struct CommitToVrf {
   NPU_RECORD_NAMED(CommitToVrf, "Vrf")
 };
 struct CommitTo {
-  std::variant<CommitToSram, CommitToTrf, CommitToVrf> value;
+  using Sram = CommitToSram;
+  using Trf = CommitToTrf;
+  using Vrf = CommitToVrf;
+  std::variant<Sram, Trf, Vrf> value;
   NPU_TRANSPARENT(CommitTo, value)
 };
 

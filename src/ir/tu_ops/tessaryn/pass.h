@@ -45,24 +45,27 @@ struct VeLhsInput {
 
 // ---- the right-hand operand of a branch -------------------------------------------------
 
-struct RhsConst {
+struct VeRhsConst {
   pass_ops::PoValue v;
-  NPU_RECORD_NAMED(RhsConst, "Const", v)
+  NPU_RECORD_NAMED(VeRhsConst, "Const", v)
 };
-struct RhsCached {
+struct VeRhsCached {
   std::optional<std::uint64_t> write_cache_filter;
-  NPU_RECORD_NAMED(RhsCached, "Cached", write_cache_filter)
+  NPU_RECORD_NAMED(VeRhsCached, "Cached", write_cache_filter)
 };
-struct RhsLoad {
+struct VeRhsLoad {
   RhsId id;
   std::optional<BufferShape> reshape_as;
   std::vector<Tile> tiles;
   std::vector<Slice> slices;
   std::optional<std::uint64_t> stride;
-  NPU_RECORD_NAMED(RhsLoad, "Load", id, reshape_as, tiles, slices, stride)
+  NPU_RECORD_NAMED(VeRhsLoad, "Load", id, reshape_as, tiles, slices, stride)
 };
 struct VeRhs {
-  std::variant<RhsConst, RhsCached, RhsLoad> value;
+  using Const = VeRhsConst;
+  using Cached = VeRhsCached;
+  using Load = VeRhsLoad;
+  std::variant<Const, Cached, Load> value;
   NPU_TRANSPARENT(VeRhs, value)
 };
 
@@ -112,35 +115,41 @@ struct BranchDecls {
   NPU_RECORD(BranchDecls, decls)
 };
 
-struct GenWithNone {
-  NPU_RECORD_NAMED(GenWithNone, "WithNone")
+struct GenBranchWithNone {
+  NPU_RECORD_NAMED(GenBranchWithNone, "WithNone")
 };
-struct GenWithLog {
-  NPU_RECORD_NAMED(GenWithLog, "WithLog")
+struct GenBranchWithLog {
+  NPU_RECORD_NAMED(GenBranchWithLog, "WithLog")
 };
-struct GenWithBranchDecls {
+struct GenBranchWithBranchDecls {
   BranchDecls branch_decls;
-  NPU_RECORD_NAMED(GenWithBranchDecls, "WithBranchDecls", branch_decls)
+  NPU_RECORD_NAMED(GenBranchWithBranchDecls, "WithBranchDecls", branch_decls)
 };
 // How the branch ids of a pass are generated.
 struct GenBranch {
-  std::variant<GenWithNone, GenWithLog, GenWithBranchDecls> value;
+  using WithNone = GenBranchWithNone;
+  using WithLog = GenBranchWithLog;
+  using WithBranchDecls = GenBranchWithBranchDecls;
+  std::variant<WithNone, WithLog, WithBranchDecls> value;
   NPU_TRANSPARENT(GenBranch, value)
 };
 
-struct AugWithNone {
-  NPU_RECORD_NAMED(AugWithNone, "WithNone")
+struct AugBranchWithNone {
+  NPU_RECORD_NAMED(AugBranchWithNone, "WithNone")
 };
-struct AugWithCount {
+struct AugBranchWithCount {
   std::uint64_t group_size = 0;
-  NPU_RECORD_NAMED(AugWithCount, "WithCount", group_size)
+  NPU_RECORD_NAMED(AugBranchWithCount, "WithCount", group_size)
 };
-struct AugWithValid {
-  NPU_RECORD_NAMED(AugWithValid, "WithValid")
+struct AugBranchWithValid {
+  NPU_RECORD_NAMED(AugBranchWithValid, "WithValid")
 };
 // How the branches of a pass are augmented.
 struct AugBranch {
-  std::variant<AugWithNone, AugWithCount, AugWithValid> value;
+  using WithNone = AugBranchWithNone;
+  using WithCount = AugBranchWithCount;
+  using WithValid = AugBranchWithValid;
+  std::variant<WithNone, WithCount, WithValid> value;
   NPU_TRANSPARENT(AugBranch, value)
 };
 

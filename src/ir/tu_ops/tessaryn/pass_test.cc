@@ -25,16 +25,16 @@ VePass full_pass() {
   VePassNode node;
   node.alu_id = 4;
   node.branches = {
-      {VeRhs{RhsConst{}}, pass_ops::PoValue{}, {ValidBranch{{0, 2}}}},
-      {VeRhs{RhsCached{7}}, std::nullopt, {ValidGroup{1}}},
-      {VeRhs{RhsLoad{{}, small_shape(), {Tile{}}, {Slice{}, Slice{}}, 2}},
+      {VeRhs{VeRhsConst{}}, pass_ops::PoValue{}, {ValidBranch{{0, 2}}}},
+      {VeRhs{VeRhsCached{7}}, std::nullopt, {ValidGroup{1}}},
+      {VeRhs{VeRhsLoad{{}, small_shape(), {Tile{}}, {Slice{}, Slice{}}, 2}},
        std::nullopt,
        {ValidBitmap{0xA5}}},
       {std::nullopt, std::nullopt, {ValidAlways{}}},
   };
   p.nodes = {node, VePassNode{}};
-  p.gen_branch = {GenWithBranchDecls{{{pass_ops::BranchDecl{}}}}};
-  p.aug_branch = {AugWithCount{4}};
+  p.gen_branch = {GenBranchWithBranchDecls{{{pass_ops::BranchDecl{}}}}};
+  p.aug_branch = {AugBranchWithCount{4}};
   p.write_log = true;
   p.is_buffering_split_concat_without_local_reduce = true;
   p.segments = 2;
@@ -46,8 +46,10 @@ TEST(VePass, RoundTrips) {
   expect_round_trips(full_pass(), VePass{});
   for (const auto& lhs : {VeLhsInput{SramLhs{small_shape()}}, VeLhsInput{VaccLhs{false, {}}}})
     expect_round_trip(lhs);
-  for (const auto& g : {GenBranch{GenWithNone{}}, GenBranch{GenWithLog{}}}) expect_round_trip(g);
-  for (const auto& a : {AugBranch{AugWithNone{}}, AugBranch{AugWithValid{}}}) expect_round_trip(a);
+  for (const auto& g : {GenBranch{GenBranchWithNone{}}, GenBranch{GenBranchWithLog{}}})
+    expect_round_trip(g);
+  for (const auto& a : {AugBranch{AugBranchWithNone{}}, AugBranch{AugBranchWithValid{}}})
+    expect_round_trip(a);
 }
 
 TEST(VePass, StoredBytes) {
@@ -100,17 +102,17 @@ TEST(VePass, StoredBytes) {
   EXPECT_EQ(enc(VePassBranch{std::nullopt, std::nullopt, {ValidAlways{}}}),
             (Bytes{0, 0, 3, 0, 0, 0}));
   // Unit variants are their index alone.
-  EXPECT_EQ(enc(GenBranch{GenWithLog{}}), u32_bytes(1));
-  EXPECT_EQ(enc(AugBranch{AugWithValid{}}), u32_bytes(2));
-  EXPECT_EQ(enc(AugBranch{AugWithCount{4}}), cat({u32_bytes(1), u64_bytes(4)}));
+  EXPECT_EQ(enc(GenBranch{GenBranchWithLog{}}), u32_bytes(1));
+  EXPECT_EQ(enc(AugBranch{AugBranchWithValid{}}), u32_bytes(2));
+  EXPECT_EQ(enc(AugBranch{AugBranchWithCount{4}}), cat({u32_bytes(1), u64_bytes(4)}));
   EXPECT_EQ(enc(ValidBranchIds{ValidBranch{{7}}}), cat({u32_bytes(0), u64_bytes(1), u64_bytes(7)}));
   // The declarations of the branches are their list alone.
   BranchDecls decls{{pass_ops::BranchDecl{}, pass_ops::BranchDecl{}}};
-  EXPECT_EQ(enc(GenBranch{GenWithBranchDecls{decls}}),
+  EXPECT_EQ(enc(GenBranch{GenBranchWithBranchDecls{decls}}),
             cat({u32_bytes(2), u64_bytes(2), enc(decls.decls[0]), enc(decls.decls[1])}));
 
   // The five fields of a load, in order.
-  RhsLoad load{{}, std::nullopt, {Tile{}}, {}, 9};
+  VeRhsLoad load{{}, std::nullopt, {Tile{}}, {}, 9};
   EXPECT_EQ(enc(VeRhs{load}), cat({u32_bytes(2),
                                    enc(load.id),
                                    {0},
@@ -164,8 +166,8 @@ TEST(VePass, ReadErrors) {
 TEST(VePass, DebugText) {
   EXPECT_EQ(to_debug(VaccId{3}), "VaccId(3)");
   EXPECT_EQ(to_debug(GenBranch{}), "WithNone");
-  EXPECT_EQ(to_debug(AugBranch{AugWithCount{4}}), "WithCount { group_size: 4 }");
-  EXPECT_EQ(to_debug(VeRhs{RhsCached{std::nullopt}}), "Cached { write_cache_filter: None }");
+  EXPECT_EQ(to_debug(AugBranch{AugBranchWithCount{4}}), "WithCount { group_size: 4 }");
+  EXPECT_EQ(to_debug(VeRhs{VeRhsCached{std::nullopt}}), "Cached { write_cache_filter: None }");
   EXPECT_EQ(to_debug(ValidBranchIds{ValidBitmap{5}}), "ValidBitmap { bitmap: 5 }");
   EXPECT_EQ(to_debug(VeLhsInput{VaccLhs{true, {}}}).substr(0, 28), "VaccLhs { multi_row: true, s");
 }
