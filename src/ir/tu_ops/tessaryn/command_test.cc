@@ -132,12 +132,16 @@ TEST(TessarynCommand, GenerationsDoNotReadEachOther) {
   // The two executions share a name and nothing else.
   Bytes tessaryn_bytes = enc(tu_exec());
   auto as_sorvan = stored::decode<sorvan::CommandTuExec>(tessaryn_bytes);
-  if (as_sorvan) EXPECT_NE(enc(*as_sorvan), tessaryn_bytes);
+  if (as_sorvan) {
+    EXPECT_NE(enc(*as_sorvan), tessaryn_bytes);
+  }
   sorvan::CommandTuExec first;
   first.output_shape = small_shape();
   Bytes sorvan_bytes = enc(first);
   auto as_tessaryn = stored::decode<CommandTuExec>(sorvan_bytes);
-  if (as_tessaryn) EXPECT_NE(enc(*as_tessaryn), sorvan_bytes);
+  if (as_tessaryn) {
+    EXPECT_NE(enc(*as_tessaryn), sorvan_bytes);
+  }
 }
 
 TEST(TessarynCommand, DebugText) {
