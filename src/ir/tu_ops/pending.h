@@ -8,25 +8,6 @@
 
 #include "utils/core/record.h"
 
-namespace npu {
-
-struct PaddingInfo {
-  NPU_RECORD(PaddingInfo)
-};
-
-}  // namespace npu
-
-namespace npu::ir {
-
-struct ExecutionContext {
-  NPU_RECORD(ExecutionContext)
-};
-struct ExecutionContextId {
-  NPU_RECORD(ExecutionContextId)
-};
-
-}  // namespace npu::ir
-
 namespace npu::ir::pass_ops {
 
 struct VePassOp {

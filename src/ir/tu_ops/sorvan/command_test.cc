@@ -45,7 +45,7 @@ CommitUnit commit_unit() {
   c.element_type = ElementType::unit_range_int8();
   c.output_tail_shape_alignment = 16;
   c.axis_order = {2, 0, 1};
-  c.padding_info_map = {PaddingInfo{}};
+  c.padding_info_map = {PaddingInfo{1, 2}, PaddingInfo{0, 3}};
   c.axis_info_map = {{AxisInfoLeaf{}}, {AxisInfoMerged{0, 1}}};
   return c;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ir/tu_ops/pending.h"
+#include "ir_common/axis/padding.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"

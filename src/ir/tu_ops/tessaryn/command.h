@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "ir/graph/execution_context.h"
 #include "ir/tu_ops/pending.h"
 #include "ir/tu_ops/tessaryn/command_fwd.h"
 #include "ir/tu_ops/tessaryn/pass.h"

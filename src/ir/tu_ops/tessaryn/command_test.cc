@@ -34,12 +34,15 @@ CommandTuExec tu_exec() {
   c.transpose_engine = TransposeEngine{};
   c.commit_to = {CommitToTrf{{WriteToRegisterFile{}, 4}}};
   c.output_shape = small_shape();
+  c.context = {ExecutionContext::Main{true}};
+  c.context_id = {ExecutionContextId::Id{7}};
   c.num_exec = 2;
   return c;
 }
 
 TEST(TessarynCommand, RoundTrips) {
-  CommandVoid void_command{100, ProjectionShape{}, BufferType::Vrf, bf16(), ExecutionContext{}};
+  CommandVoid void_command{
+      100, ProjectionShape{}, BufferType::Vrf, bf16(), {ExecutionContext::Sub{}}};
   expect_round_trips(Command(TuExec{tu_exec()}), Command(TuExec{}), Command(StoTrf{{{}, 9}}),
                      Command(StoVrf{}), Command(StoTab{{{}, {}, {}, 3}}),
                      Command(ParallelCopy{parallel_copy()}), Command(Void{void_command}));
@@ -49,7 +52,7 @@ TEST(TessarynCommand, RoundTrips) {
 }
 
 TEST(TessarynCommand, StoredBytes) {
-  CommandVoid v{100, ProjectionShape{}, BufferType::Acc, bf16(), ExecutionContext{}};
+  CommandVoid v{100, ProjectionShape{}, BufferType::Acc, bf16(), {ExecutionContext::Sub{}}};
   EXPECT_EQ(enc(Command(Void{v})),
             cat({u32_bytes(5), u64_bytes(100), enc(v.output_shape), u32_bytes(5),
                  enc(v.output_element_type), enc(v.execution_context)}));
@@ -97,8 +100,10 @@ TEST(TessarynCommand, StoredBytes) {
                             enc(*full.transpose_engine),
                             enc(full.commit_to),
                             enc(full.output_shape),
-                            enc(full.context),
-                            enc(full.context_id),
+                            u32_bytes(0),
+                            {1},
+                            u32_bytes(1),
+                            u64_bytes(7),
                             u64_bytes(2)}));
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ir/graph/execution_context.h"
 #include "ir/tu_ops/tessaryn/insufficient_register_file.h"
 #include "ir/tu_ops/tessaryn/pass.h"
 #include "utils/core/text.h"
@@ -15,6 +16,8 @@ TEST(TessarynDiagnostics, Texts) {
   EXPECT_EQ(to_debug(e), "InsufficientRegisterFile { required: 4096 }");
   EXPECT_EQ(to_display(e), "insufficient register file: required 4096");
   EXPECT_EQ(to_debug(VaccId{2}), "VaccId(2)");
+  EXPECT_EQ(to_debug(ExecutionContextId{}), "Random");
+  EXPECT_EQ(to_debug(ExecutionContextId{ExecutionContextId::Id{7}}), "Id(7)");
 }
 
 }  // namespace
