@@ -11,6 +11,7 @@
 #include <string>
 #include <variant>
 
+#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sorvan/command_fwd.h"
 #include "ir/tu_ops/sorvan/compute.h"
 #include "ir/tu_ops/sorvan/fetch.h"
@@ -39,16 +40,19 @@ struct CommandTuExec {
   NPU_RECORD(CommandTuExec, fetch_unit, global_adder_tree, operation_unit, transpose_engine,
              commit_unit, output_shape, output_element_type)
 };
+NPU_RECORD_HOOKS(CommandTuExec)
 
 struct CommandStoTrf {
   LoadRegisterFile load_tensor_register_file;
   NPU_RECORD(CommandStoTrf, load_tensor_register_file)
 };
+NPU_RECORD_HOOKS(CommandStoTrf)
 
 struct CommandStoVrf {
   LoadRegisterFile load_vector_register_file;
   NPU_RECORD(CommandStoVrf, load_vector_register_file)
 };
+NPU_RECORD_HOOKS(CommandStoVrf)
 
 struct TuExec {
   CommandTuExec inner;

@@ -35,6 +35,9 @@ LoadRegisterFile load() {
 
 FetchSequencer padded_sequencer() {
   FetchSequencer s;
+  s.sequencer.source_shape = small_shape();
+  s.sequencer.element_type = bf16();
+  s.sequencer.target_tail_shape_alignment = 8;
   s.padding = {FetchPaddingLastAxisPad{tag_label("W"), {}, {RightPaddingValidCount{5}}}};
   return s;
 }
@@ -57,6 +60,8 @@ CommandTuExec tu_exec() {
   OperationUnit op;
   op.feed_buffer.input_shape = small_shape();
   op.feed_buffer.tilings = {1, 4};
+  op.feed_buffer.operations = {{tessaryn::InitialOperation::Slice{1}}};
+  op.feed_buffer.sliding = {2, {3}, 1};
   op.tensor_register_file_sequencer.mac_rows = 8;
   op.dot_product_engine.head_contraction_mode = {HeadContractionModeAdd{{1, 2}}};
   op.dot_product_engine.tail_contraction_mode = {TailContractionModeMax{3}};
@@ -135,6 +140,41 @@ TEST(SorvanCommand, StoredBytes) {
             cat({u32_bytes(1), u64_bytes(2), u64_bytes(1), u64_bytes(2)}));
   EXPECT_EQ(enc(HeadContractionMode{HeadContractionModeMax{}}), u32_bytes(2));
   EXPECT_EQ(enc(TailContractionMode{TailContractionModeMax{3}}), cat({u32_bytes(2), u64_bytes(3)}));
+}
+
+TEST(SorvanCommand, LayoutsSharedWithTheSecondGeneration) {
+  // The left padding is the second generation's: 4 or 12 bytes.
+  FetchPadding pad{FetchPadding::LastAxisPad{
+      tag_label("W"), {tessaryn::LeftPadding::Padding{3}}, {RightPadding::None{}}}};
+  EXPECT_EQ(enc(pad),
+            cat({u32_bytes(1), enc(tag_label("W")), u32_bytes(1), u64_bytes(3), u32_bytes(0)}));
+
+  // The feed buffer is the first five fields of the second generation's.
+  tessaryn::FeedBuffer second;
+  second.input_shape = small_shape();
+  second.element_type = bf16();
+  second.operations = {{tessaryn::InitialOperation::ZeroPadLeft{2}},
+                       {tessaryn::InitialOperation::Slice{5}}};
+  second.sliding = {3, {4, 5}, 1};
+  second.tilings = {2};
+  second.num_channels = 7;
+  second.input_transpose = true;
+  second.initial_shift_dim = {tessaryn::OptionInitialShiftDim::Some{3}};
+  FeedBuffer first{second.input_shape, second.element_type, second.operations, second.sliding,
+                   second.tilings};
+  Bytes first_bytes = enc(first);
+  Bytes second_bytes = enc(second);
+  ASSERT_EQ(second_bytes.size(), first_bytes.size() + 8 + 1 + 12);
+  EXPECT_EQ(Bytes(second_bytes.begin(), second_bytes.begin() + first_bytes.size()), first_bytes);
+  expect_round_trip(first);
+
+  // The register-file write starts with the register file it writes.
+  WriteToRegisterFile write;
+  write.register_file_type = tessaryn::RegisterFileType::VectorRegisterFile;
+  Bytes write_bytes = enc(write);
+  EXPECT_EQ(Bytes(write_bytes.begin(), write_bytes.begin() + 4), u32_bytes(1));
+  EXPECT_EQ(write_bytes.size(),
+            4 + enc(write.source_shape).size() + enc(write.element_type).size() + 6 * 8);
 }
 
 TEST(SorvanCommand, ReadErrors) {

@@ -8,7 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "ir/tu_ops/pending.h"
+#include "ir/tu_ops/record_hooks.h"
+#include "ir/tu_ops/sequencer.h"
+#include "ir/tu_ops/tessaryn/feed_buffer.h"
 #include "ir_common/axis/padding.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
@@ -28,6 +30,7 @@ struct FeedBuffer {
   std::vector<std::uint64_t> tilings;
   NPU_RECORD(FeedBuffer, input_shape, element_type, operations, sliding, tilings)
 };
+NPU_RECORD_HOOKS(FeedBuffer)
 
 // Reads the filter operand from the tensor register file.
 struct TensorRegisterFileSequencer {
@@ -35,6 +38,7 @@ struct TensorRegisterFileSequencer {
   std::uint64_t mac_rows = 0;
   NPU_RECORD(TensorRegisterFileSequencer, sequencer, mac_rows)
 };
+NPU_RECORD_HOOKS(TensorRegisterFileSequencer)
 
 // The reduction over the leading axes: none, a sum over the listed axes, or a
 // maximum.
@@ -88,6 +92,7 @@ struct DotProductEngine {
   NPU_RECORD(DotProductEngine, input_shape, input_element_type, filter_element_type,
              head_contraction_mode, tail_contraction_mode, mac_rows)
 };
+NPU_RECORD_HOOKS(DotProductEngine)
 
 struct OperationUnit {
   FeedBuffer feed_buffer;
@@ -95,6 +100,7 @@ struct OperationUnit {
   DotProductEngine dot_product_engine;
   NPU_RECORD(OperationUnit, feed_buffer, tensor_register_file_sequencer, dot_product_engine)
 };
+NPU_RECORD_HOOKS(OperationUnit)
 
 // ---- reduction across slices and transposition ------------------------------------
 
@@ -110,6 +116,7 @@ struct GlobalAdderTree {
   NPU_RECORD(GlobalAdderTree, input_shape, element_type, contraction_mode, num_contraction_axes,
              promoted_axes)
 };
+NPU_RECORD_HOOKS(GlobalAdderTree)
 
 struct TransposeEngine {
   bool enabled = false;
@@ -118,6 +125,7 @@ struct TransposeEngine {
   ElementType element_type;
   NPU_RECORD(TransposeEngine, enabled, input_shape, output_shape, element_type)
 };
+NPU_RECORD_HOOKS(TransposeEngine)
 
 // ---- write-back ------------------------------------------------------------------------
 
@@ -150,5 +158,6 @@ struct CommitUnit {
   NPU_RECORD(CommitUnit, input_shape, element_type, output_tail_shape_alignment, axis_order,
              padding_info_map, axis_info_map)
 };
+NPU_RECORD_HOOKS(CommitUnit)
 
 }  // namespace npu::ir::tu_ops::sorvan

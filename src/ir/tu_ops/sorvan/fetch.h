@@ -11,7 +11,9 @@
 #include <optional>
 #include <variant>
 
-#include "ir/tu_ops/pending.h"
+#include "ir/tu_ops/record_hooks.h"
+#include "ir/tu_ops/sequencer.h"
+#include "ir/tu_ops/tessaryn/fetch_sequencer.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/buffer.h"
 #include "ir_common/element_type.h"
@@ -62,6 +64,7 @@ struct FetchSequencer {
   FetchPadding padding;
   NPU_RECORD(FetchSequencer, sequencer, buffer, padding)
 };
+NPU_RECORD_HOOKS(FetchSequencer)
 
 // ---- the fetch network ---------------------------------------------------------------
 
@@ -101,11 +104,13 @@ struct FetchNetwork {
   NPU_RECORD(FetchNetwork, input_shape, element_type, words_per_packet, broadcast_kind, flit_size,
              feed_to_dpe)
 };
+NPU_RECORD_HOOKS(FetchNetwork)
 
 struct FetchUnit {
   FetchSequencer fetch_sequencer;
   FetchNetwork fetch_network;
   NPU_RECORD(FetchUnit, fetch_sequencer, fetch_network)
 };
+NPU_RECORD_HOOKS(FetchUnit)
 
 }  // namespace npu::ir::tu_ops::sorvan

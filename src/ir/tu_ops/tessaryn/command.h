@@ -16,9 +16,14 @@
 #include <vector>
 
 #include "ir/graph/execution_context.h"
-#include "ir/tu_ops/pending.h"
+#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/tessaryn/command_fwd.h"
+#include "ir/tu_ops/tessaryn/composition.h"
+#include "ir/tu_ops/tessaryn/compute.h"
+#include "ir/tu_ops/tessaryn/fetch_network.h"
+#include "ir/tu_ops/tessaryn/fetch_sequencer.h"
 #include "ir/tu_ops/tessaryn/pass.h"
+#include "ir/tu_ops/tessaryn/register_file.h"
 #include "ir_common/buffer_type.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
@@ -39,15 +44,18 @@ struct WriteToTensorRegisterFile {
   std::uint64_t mac_rows = 0;
   NPU_RECORD(WriteToTensorRegisterFile, write_to_register_file, mac_rows)
 };
+NPU_RECORD_HOOKS(WriteToTensorRegisterFile)
 
 struct CommitToSram {
   CommitUnit commit_unit;
   NPU_RECORD_NAMED(CommitToSram, "Sram", commit_unit)
 };
+NPU_RECORD_HOOKS(CommitToSram)
 struct CommitToTrf {
   WriteToTensorRegisterFile write_to_tensor_register_file;
   NPU_RECORD_NAMED(CommitToTrf, "Trf", write_to_tensor_register_file)
 };
+NPU_RECORD_HOOKS(CommitToTrf)
 struct CommitToVrf {
   NPU_RECORD_NAMED(CommitToVrf, "Vrf")
 };
@@ -78,12 +86,14 @@ struct CommandTuExec {
   NPU_RECORD(CommandTuExec, fetch_unit, operation_unit, global_adder_tree, pass_op, cast_compaction,
              transpose_engine, commit_to, output_shape, context, context_id, num_exec)
 };
+NPU_RECORD_HOOKS(CommandTuExec)
 
 struct CommandStoTrf {
   LoadTensorRegisterFile load_tensor_register_file;
   std::uint64_t input_slice_offset = 0;
   NPU_RECORD(CommandStoTrf, load_tensor_register_file, input_slice_offset)
 };
+NPU_RECORD_HOOKS(CommandStoTrf)
 
 struct CommandStoVrf {
   FetchSequencer fetch_sequencer;
@@ -91,6 +101,7 @@ struct CommandStoVrf {
   WriteToRegisterFile write_to_rf;
   NPU_RECORD(CommandStoVrf, fetch_sequencer, fetch_network, write_to_rf)
 };
+NPU_RECORD_HOOKS(CommandStoVrf)
 
 struct CommandStoTab {
   FetchSequencer fetch_sequencer;
@@ -99,6 +110,7 @@ struct CommandStoTab {
   std::uint64_t table_dup_count = 0;
   NPU_RECORD(CommandStoTab, fetch_sequencer, fetch_network, commit_unit, table_dup_count)
 };
+NPU_RECORD_HOOKS(CommandStoTab)
 
 struct CommandParallelCopyRange {
   std::uint64_t source_offset = 0;
@@ -125,6 +137,7 @@ struct CommandParallelCopy {
   NPU_RECORD(CommandParallelCopy, input_shape, output_shape, element_type, partitioning_axis,
              partitioning_axis_size, in_slice_axis_size, ranges)
 };
+NPU_RECORD_HOOKS(CommandParallelCopy)
 
 // A command that occupies `num_cycle` cycles and declares an output.
 struct CommandVoid {
@@ -136,6 +149,7 @@ struct CommandVoid {
   NPU_RECORD(CommandVoid, num_cycle, output_shape, output_buffer_type, output_element_type,
              execution_context)
 };
+NPU_RECORD_HOOKS(CommandVoid)
 
 // ---- the command ------------------------------------------------------------------------------
 

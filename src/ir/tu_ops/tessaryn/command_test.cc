@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ir/tu_ops/sorvan/command.h"
 #include "ir/tu_ops/stored_testing.h"
 #include "utils/core/stored.h"
 #include "utils/core/text.h"
@@ -25,8 +24,12 @@ CommandParallelCopy parallel_copy() {
 
 CommandTuExec tu_exec() {
   CommandTuExec c;
+  c.fetch_unit.fetch_sequencer.sequencer.source_shape = small_shape();
+  c.fetch_unit.fetch_network.words_per_packet = 4;
   c.operation_unit = OperationUnit{};
+  c.operation_unit->dot_product_engine.mac_rows = 8;
   c.global_adder_tree = GlobalAdderTree{};
+  c.global_adder_tree->promoted_axes = {1};
   VePass pass;
   pass.segments = 3;
   c.pass_op = pass;
@@ -58,10 +61,14 @@ TEST(TessarynCommand, StoredBytes) {
                  enc(v.output_element_type), enc(v.execution_context)}));
 
   // The store into the tensor register file has no count or length around
-  // its record.
+  // its record: the load, its MAC rows and context, then the offset.
   CommandStoTrf sto{LoadTensorRegisterFile{}, 16};
+  sto.load_tensor_register_file.load_register_file.write_to_rf.rf_size = 32;
+  sto.load_tensor_register_file.mac_rows = 4;
+  sto.load_tensor_register_file.execution_context = {ExecutionContext::Sub{}};
   EXPECT_EQ(enc(Command(StoTrf{sto})),
-            cat({u32_bytes(1), enc(sto.load_tensor_register_file), u64_bytes(16)}));
+            cat({u32_bytes(1), enc(sto.load_tensor_register_file.load_register_file), u64_bytes(4),
+                 u32_bytes(1), u64_bytes(16)}));
 
   EXPECT_EQ(enc(CommitTo{CommitToVrf{}}), u32_bytes(2));
   CommitTo trf{CommitToTrf{{WriteToRegisterFile{}, 4}}};
@@ -131,22 +138,6 @@ TEST(TessarynCommand, ReadErrors) {
   Bytes ranges = enc(parallel_copy());
   ranges.resize(ranges.size() - 20);
   EXPECT_EQ(read_error<CommandParallelCopy>(ranges), "io error: unexpected end of file");
-}
-
-TEST(TessarynCommand, GenerationsDoNotReadEachOther) {
-  // The two executions share a name and nothing else.
-  Bytes tessaryn_bytes = enc(tu_exec());
-  auto as_sorvan = stored::decode<sorvan::CommandTuExec>(tessaryn_bytes);
-  if (as_sorvan) {
-    EXPECT_NE(enc(*as_sorvan), tessaryn_bytes);
-  }
-  sorvan::CommandTuExec first;
-  first.output_shape = small_shape();
-  Bytes sorvan_bytes = enc(first);
-  auto as_tessaryn = stored::decode<CommandTuExec>(sorvan_bytes);
-  if (as_tessaryn) {
-    EXPECT_NE(enc(*as_tessaryn), sorvan_bytes);
-  }
 }
 
 TEST(TessarynCommand, DebugText) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "ir/tu_ops/pending.h"
+#include "ir/tu_ops/record_hooks.h"
+#include "ir/tu_ops/tessaryn/common.h"
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
@@ -33,11 +35,13 @@ struct SramLhs {
   BufferShape shape;
   NPU_RECORD(SramLhs, shape)
 };
+NPU_RECORD_HOOKS(SramLhs)
 struct VaccLhs {
   bool multi_row = false;
   BufferShape shape;
   NPU_RECORD(VaccLhs, multi_row, shape)
 };
+NPU_RECORD_HOOKS(VaccLhs)
 struct VeLhsInput {
   std::variant<SramLhs, VaccLhs> value;
   NPU_TRANSPARENT(VeLhsInput, value)
@@ -61,6 +65,7 @@ struct VeRhsLoad {
   std::optional<std::uint64_t> stride;
   NPU_RECORD_NAMED(VeRhsLoad, "Load", id, reshape_as, tiles, slices, stride)
 };
+NPU_RECORD_HOOKS(VeRhsLoad)
 struct VeRhs {
   using Const = VeRhsConst;
   using Cached = VeRhsCached;
@@ -99,6 +104,7 @@ struct VePassBranch {
   ValidBranchIds valid_branch_ids;
   NPU_RECORD(VePassBranch, operand, operand2, valid_branch_ids)
 };
+NPU_RECORD_HOOKS(VePassBranch)
 
 struct VePassNode {
   // The ALU that runs the node.
@@ -107,6 +113,7 @@ struct VePassNode {
   std::vector<VePassBranch> branches;
   NPU_RECORD(VePassNode, alu_id, pass_op, branches)
 };
+NPU_RECORD_HOOKS(VePassNode)
 
 // ---- branch ids ------------------------------------------------------------------------------
 
@@ -183,5 +190,6 @@ struct VePass {
              gen_branch, aug_branch, write_log, is_split_concat_noop,
              is_buffering_split_concat_without_local_reduce, segments, num_branch_ids)
 };
+NPU_RECORD_HOOKS(VePass)
 
 }  // namespace npu::ir::tu_ops::tessaryn
