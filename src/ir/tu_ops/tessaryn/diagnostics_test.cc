@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ir/graph/execution_context.h"
+#include "ir/pass_ops/branch_decl.h"
 #include "ir/tu_ops/tessaryn/common.h"
 #include "ir/tu_ops/tessaryn/insufficient_register_file.h"
 #include "ir/tu_ops/tessaryn/pass.h"
@@ -17,6 +18,7 @@ TEST(TessarynDiagnostics, Texts) {
   EXPECT_EQ(to_debug(e), "InsufficientRegisterFile { required: 4096 }");
   EXPECT_EQ(to_display(e), "insufficient register file: required 4096");
   EXPECT_EQ(to_debug(VaccId{2}), "VaccId(2)");
+  EXPECT_EQ(to_debug(pass_ops::BranchId(3)), "BranchId(3)");
   EXPECT_EQ(to_debug(RhsId{RhsId::Vrf{1}}), "Vrf { id: 1 }");
   EXPECT_EQ(to_debug(RhsId{RhsId::Vacc{2, 3}}), "Vacc { id: 2, row_id: 3 }");
   EXPECT_EQ(to_debug(RhsId{RhsId::BrLog{4}}), "BrLog { id: 4 }");

@@ -13,8 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include "ir/tu_ops/pending.h"
+#include "ir/pass_ops/alu_ops.h"
+#include "ir/pass_ops/branch_decl.h"
+#include "ir/pass_ops/pass_op.h"
 #include "ir/tu_ops/record_hooks.h"
+#include "ir/tu_ops/tessaryn/branch_decls.h"
 #include "ir/tu_ops/tessaryn/common.h"
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/element_type.h"
@@ -116,11 +119,6 @@ struct VePassNode {
 NPU_RECORD_HOOKS(VePassNode)
 
 // ---- branch ids ------------------------------------------------------------------------------
-
-struct BranchDecls {
-  std::vector<pass_ops::BranchDecl> decls;
-  NPU_RECORD(BranchDecls, decls)
-};
 
 struct GenBranchWithNone {
   NPU_RECORD_NAMED(GenBranchWithNone, "WithNone")

@@ -25,15 +25,23 @@ VePass full_pass() {
   VePassNode node;
   node.alu_id = 4;
   node.branches = {
-      {VeRhs{VeRhsConst{}}, pass_ops::PoValue{}, {ValidBranch{{0, 2}}}},
+      {VeRhs{VeRhs::Const{{pass_ops::PoValue::PoF32{1.5f}}}},
+       pass_ops::PoValue{pass_ops::PoValue::PoI32{-3}},
+       {ValidBranch{{0, 2}}}},
       {VeRhs{VeRhsCached{7}}, std::nullopt, {ValidGroup{1}}},
-      {VeRhs{VeRhsLoad{{}, small_shape(), {Tile{}}, {Slice{}, Slice{}}, 2}},
+      {VeRhs{VeRhs::Load{{RhsId::Vacc{1, 2}},
+                         small_shape(),
+                         {Tile{{InnerMostTail{}}, tag_label("C"), 4}},
+                         {Slice{tag_label("H"), 1, 2}, Slice{}},
+                         2}},
        std::nullopt,
        {ValidBitmap{0xA5}}},
       {std::nullopt, std::nullopt, {ValidAlways{}}},
   };
+  node.pass_op = {pass_ops::VePassOp::WriteVrf{}};
   p.nodes = {node, VePassNode{}};
-  p.gen_branch = {GenBranchWithBranchDecls{{{pass_ops::BranchDecl{}}}}};
+  p.gen_branch = {GenBranch::WithBranchDecls{
+      {{pass_ops::BranchDecl{pass_ops::BranchId(2), {pass_ops::InputCmp::True{}}}}}}};
   p.aug_branch = {AugBranchWithCount{4}};
   p.write_log = true;
   p.is_buffering_split_concat_without_local_reduce = true;
@@ -98,6 +106,9 @@ TEST(VePass, StoredBytes) {
                               u64_bytes(0)}));
   EXPECT_TRUE(stored::decode<VePass>(empty_bytes)->nodes.empty());
 
+  // The constant integer 7: the variant, the constant's variant, the value.
+  EXPECT_EQ(enc(VeRhs{VeRhs::Const{{pass_ops::PoValue::PoI32{7}}}}),
+            (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0}));
   // A branch without operands that is always valid.
   EXPECT_EQ(enc(VePassBranch{std::nullopt, std::nullopt, {ValidAlways{}}}),
             (Bytes{0, 0, 3, 0, 0, 0}));
@@ -107,14 +118,18 @@ TEST(VePass, StoredBytes) {
   EXPECT_EQ(enc(AugBranch{AugBranchWithCount{4}}), cat({u32_bytes(1), u64_bytes(4)}));
   EXPECT_EQ(enc(ValidBranchIds{ValidBranch{{7}}}), cat({u32_bytes(0), u64_bytes(1), u64_bytes(7)}));
   // The declarations of the branches are their list alone.
-  BranchDecls decls{{pass_ops::BranchDecl{}, pass_ops::BranchDecl{}}};
-  EXPECT_EQ(enc(GenBranch{GenBranchWithBranchDecls{decls}}),
-            cat({u32_bytes(2), u64_bytes(2), enc(decls.decls[0]), enc(decls.decls[1])}));
+  BranchDecls decls{{pass_ops::BranchDecl{pass_ops::BranchId(1), {pass_ops::InputCmp::True{}}},
+                     pass_ops::BranchDecl{pass_ops::BranchId(4), {pass_ops::InputCmp::True{}}}}};
+  EXPECT_EQ(
+      enc(GenBranch{GenBranchWithBranchDecls{decls}}),
+      cat({u32_bytes(2), u64_bytes(2), u64_bytes(1), u32_bytes(5), u64_bytes(4), u32_bytes(5)}));
 
   // The five fields of a load, in order.
-  VeRhsLoad load{{}, std::nullopt, {Tile{}}, {}, 9};
+  VeRhsLoad load{{RhsId::Vacc{3, 4}}, std::nullopt, {Tile{}}, {}, 9};
   EXPECT_EQ(enc(VeRhs{load}), cat({u32_bytes(2),
-                                   enc(load.id),
+                                   u32_bytes(1),
+                                   u64_bytes(3),
+                                   u64_bytes(4),
                                    {0},
                                    u64_bytes(1),
                                    enc(load.tiles[0]),
