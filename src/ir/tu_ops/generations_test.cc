@@ -10,7 +10,7 @@
 namespace npu::ir::tu_ops {
 namespace {
 
-using namespace npu::ir::testing;
+using namespace npu::ir::tu_ops::stored_testing;
 
 // Reading `bytes` as a T fails, or gives a value that writes other bytes.
 template <typename T>

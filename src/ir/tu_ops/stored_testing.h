@@ -14,7 +14,7 @@
 #include "utils/core/stored.h"
 #include "utils/core/text.h"
 
-namespace npu::ir::testing {
+namespace npu::ir::tu_ops::stored_testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -82,4 +82,4 @@ inline ElementType bf16() {
   return ElementType(ElementType::Bfloat16{});
 }
 
-}  // namespace npu::ir::testing
+}  // namespace npu::ir::tu_ops::stored_testing

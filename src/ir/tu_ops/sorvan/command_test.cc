@@ -9,7 +9,7 @@
 namespace npu::ir::tu_ops::sorvan {
 namespace {
 
-using namespace npu::ir::testing;
+using namespace npu::ir::tu_ops::stored_testing;
 
 FetchNetwork network() {
   FetchNetwork n;

@@ -9,7 +9,7 @@
 namespace npu::ir::tu_ops::tessaryn {
 namespace {
 
-using namespace npu::ir::testing;
+using namespace npu::ir::tu_ops::stored_testing;
 
 CommandParallelCopy parallel_copy() {
   CommandParallelCopy c;
