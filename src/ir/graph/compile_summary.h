@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "ir/graph/record_hooks.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir {
 
@@ -84,6 +84,6 @@ struct CompileSummary {
   NPU_RECORD(CompileSummary, hints, dfg_compile_summary, ldfg_compile_summary, cdfg_compile_summary,
              gir_compile_summary, lir_compile_summary, enf_compile_summary)
 };
-NPU_RECORD_HOOKS(CompileSummary)
+NPU_RECORD_FORMS(CompileSummary)
 
 }  // namespace npu::ir

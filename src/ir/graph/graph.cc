@@ -1,11 +1,11 @@
 #include "ir/graph/graph.h"
 
-#include "ir/graph/record_hooks_impl.h"
+#include "utils/core/record_forms_impl.h"
 
 namespace npu::ir {
 
-NPU_RECORD_HOOKS_DEFINE(Graph)
-NPU_RECORD_HOOKS_DEFINE(ClusteredGraph)
-NPU_RECORD_HOOKS_DEFINE(GraphIr)
+NPU_RECORD_FORMS_DEFINE(Graph)
+NPU_RECORD_FORMS_DEFINE(ClusteredGraph)
+NPU_RECORD_FORMS_DEFINE(GraphIr)
 
 }  // namespace npu::ir

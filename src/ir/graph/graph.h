@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ir/graph/record_hooks.h"
 #include "ir/operator/operator.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir {
 
@@ -27,7 +27,7 @@ struct Graph {
   std::vector<Operator> operators;
   NPU_RECORD(Graph, tensors, inputs, outputs, operators)
 };
-NPU_RECORD_HOOKS(Graph)
+NPU_RECORD_FORMS(Graph)
 
 struct ClusteredGraph {
   TensorMap tensors;
@@ -39,7 +39,7 @@ struct ClusteredGraph {
   std::vector<Operator> external_operators;
   NPU_RECORD(ClusteredGraph, tensors, inputs, outputs, internal_subgraphs, external_operators)
 };
-NPU_RECORD_HOOKS(ClusteredGraph)
+NPU_RECORD_FORMS(ClusteredGraph)
 
 struct GraphIr {
   TensorMap tensors;
@@ -52,6 +52,6 @@ struct GraphIr {
   std::vector<std::uint64_t> cluster_map;
   NPU_RECORD(GraphIr, tensors, inputs, outputs, streams, external_operators, cluster_map)
 };
-NPU_RECORD_HOOKS(GraphIr)
+NPU_RECORD_FORMS(GraphIr)
 
 }  // namespace npu::ir

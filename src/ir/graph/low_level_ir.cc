@@ -1,11 +1,11 @@
 #include "ir/graph/low_level_ir.h"
 
-#include "ir/graph/record_hooks_impl.h"
+#include "utils/core/record_forms_impl.h"
 
 namespace npu::ir {
 
-NPU_RECORD_HOOKS_DEFINE(Execution)
-NPU_RECORD_HOOKS_DEFINE(LowLevelIr)
-NPU_RECORD_HOOKS_DEFINE(Executable)
+NPU_RECORD_FORMS_DEFINE(Execution)
+NPU_RECORD_FORMS_DEFINE(LowLevelIr)
+NPU_RECORD_FORMS_DEFINE(Executable)
 
 }  // namespace npu::ir

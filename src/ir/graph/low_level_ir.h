@@ -14,12 +14,12 @@
 #include "ir/graph/ids.h"
 #include "ir/graph/page_table_update.h"
 #include "ir/graph/program_description.h"
-#include "ir/graph/record_hooks.h"
 #include "ir/operator/operator.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "isa/operands.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir {
 
@@ -38,7 +38,7 @@ struct Execution {
   NPU_RECORD(Execution, instructions, address_map, virtual_to_physical_update, base_physical_page,
              sram_usage, trf_address_map, vrf_address_map, acc_address_map, vacc_address_map)
 };
-NPU_RECORD_HOOKS(Execution)
+NPU_RECORD_FORMS(Execution)
 
 struct PeExecution {
   // The steps in `ExecutionIndex` order.
@@ -63,7 +63,7 @@ struct LowLevelIr {
   NPU_RECORD(LowLevelIr, tensors, inputs, outputs, static_tensors, address_map, pe_executions,
              external_operators)
 };
-NPU_RECORD_HOOKS(LowLevelIr)
+NPU_RECORD_FORMS(LowLevelIr)
 
 struct Executable {
   // The device program image handed to the device driver.
@@ -72,6 +72,6 @@ struct Executable {
   LowLevelIr low_level_ir;
   NPU_RECORD(Executable, program_binary, description, low_level_ir)
 };
-NPU_RECORD_HOOKS(Executable)
+NPU_RECORD_FORMS(Executable)
 
 }  // namespace npu::ir

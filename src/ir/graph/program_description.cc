@@ -1,9 +1,9 @@
 #include "ir/graph/program_description.h"
 
-#include "ir/graph/record_hooks_impl.h"
+#include "utils/core/record_forms_impl.h"
 
 namespace npu::ir {
 
-NPU_RECORD_HOOKS_DEFINE(ProgramDescription)
+NPU_RECORD_FORMS_DEFINE(ProgramDescription)
 
 }  // namespace npu::ir

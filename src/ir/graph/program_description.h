@@ -17,10 +17,10 @@
 
 #include "config/config.h"
 #include "ir/graph/ids.h"
-#include "ir/graph/record_hooks.h"
 #include "isa/coded_enums.h"
 #include "isa/operands.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir {
 
@@ -84,6 +84,6 @@ struct ProgramDescription {
   NPU_RECORD(ProgramDescription, dram_usage, sram_usage, config, task_execution_map,
              instruction_size_map, profile_symbol_map)
 };
-NPU_RECORD_HOOKS(ProgramDescription)
+NPU_RECORD_FORMS(ProgramDescription)
 
 }  // namespace npu::ir

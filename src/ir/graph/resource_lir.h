@@ -11,12 +11,12 @@
 #include "ir/graph/gir_instruction.h"
 #include "ir/graph/ids.h"
 #include "ir/graph/low_level_ir.h"
-#include "ir/graph/record_hooks.h"
 #include "ir/operator/operator.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "isa/operands.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir {
 
@@ -77,7 +77,7 @@ struct ResourceExecution {
              base_physical_page, sram_usage, trf_address_map, vrf_address_map, acc_address_map,
              vacc_address_map, main_context_id_map, dma_completion_id_map)
 };
-NPU_RECORD_HOOKS(ResourceExecution)
+NPU_RECORD_FORMS(ResourceExecution)
 
 struct ResourcePeExecution {
   std::vector<ResourceExecution> executions;
@@ -96,6 +96,6 @@ struct ResourceLir {
   NPU_RECORD(ResourceLir, tensors, inputs, outputs, static_tensors, address_map, pe_executions,
              external_operators)
 };
-NPU_RECORD_HOOKS(ResourceLir)
+NPU_RECORD_FORMS(ResourceLir)
 
 }  // namespace npu::ir

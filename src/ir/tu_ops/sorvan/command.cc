@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "ir/tu_ops/record_hooks_impl.h"
 #include "utils/core/hash.h"
+#include "utils/core/record_forms_impl.h"
 #include "utils/core/stored.h"
 #include "utils/core/text.h"
 
 namespace npu::ir::tu_ops::sorvan {
 
-NPU_RECORD_HOOKS_DEFINE(CommandTuExec)
-NPU_RECORD_HOOKS_DEFINE(CommandStoTrf)
-NPU_RECORD_HOOKS_DEFINE(CommandStoVrf)
+NPU_RECORD_FORMS_DEFINE(CommandTuExec)
+NPU_RECORD_FORMS_DEFINE(CommandStoTrf)
+NPU_RECORD_FORMS_DEFINE(CommandStoVrf)
 
 Command::Command() = default;
 Command::Command(TuExec c) : value(std::move(c)) {}

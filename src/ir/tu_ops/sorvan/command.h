@@ -11,7 +11,6 @@
 #include <string>
 #include <variant>
 
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sorvan/command_fwd.h"
 #include "ir/tu_ops/sorvan/compute.h"
 #include "ir/tu_ops/sorvan/fetch.h"
@@ -19,6 +18,7 @@
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::stored {
 class Reader;
@@ -40,19 +40,19 @@ struct CommandTuExec {
   NPU_RECORD(CommandTuExec, fetch_unit, global_adder_tree, operation_unit, transpose_engine,
              commit_unit, output_shape, output_element_type)
 };
-NPU_RECORD_HOOKS(CommandTuExec)
+NPU_RECORD_FORMS(CommandTuExec)
 
 struct CommandStoTrf {
   LoadRegisterFile load_tensor_register_file;
   NPU_RECORD(CommandStoTrf, load_tensor_register_file)
 };
-NPU_RECORD_HOOKS(CommandStoTrf)
+NPU_RECORD_FORMS(CommandStoTrf)
 
 struct CommandStoVrf {
   LoadRegisterFile load_vector_register_file;
   NPU_RECORD(CommandStoVrf, load_vector_register_file)
 };
-NPU_RECORD_HOOKS(CommandStoVrf)
+NPU_RECORD_FORMS(CommandStoVrf)
 
 struct TuExec {
   CommandTuExec inner;

@@ -8,13 +8,13 @@
 #include <variant>
 #include <vector>
 
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sequencer.h"
 #include "ir/tu_ops/tessaryn/feed_buffer.h"
 #include "ir_common/axis/padding.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::sorvan {
 
@@ -30,7 +30,7 @@ struct FeedBuffer {
   std::vector<std::uint64_t> tilings;
   NPU_RECORD(FeedBuffer, input_shape, element_type, operations, sliding, tilings)
 };
-NPU_RECORD_HOOKS(FeedBuffer)
+NPU_RECORD_FORMS(FeedBuffer)
 
 // Reads the filter operand from the tensor register file.
 struct TensorRegisterFileSequencer {
@@ -38,7 +38,7 @@ struct TensorRegisterFileSequencer {
   std::uint64_t mac_rows = 0;
   NPU_RECORD(TensorRegisterFileSequencer, sequencer, mac_rows)
 };
-NPU_RECORD_HOOKS(TensorRegisterFileSequencer)
+NPU_RECORD_FORMS(TensorRegisterFileSequencer)
 
 // The reduction over the leading axes: none, a sum over the listed axes, or a
 // maximum.
@@ -92,7 +92,7 @@ struct DotProductEngine {
   NPU_RECORD(DotProductEngine, input_shape, input_element_type, filter_element_type,
              head_contraction_mode, tail_contraction_mode, mac_rows)
 };
-NPU_RECORD_HOOKS(DotProductEngine)
+NPU_RECORD_FORMS(DotProductEngine)
 
 struct OperationUnit {
   FeedBuffer feed_buffer;
@@ -100,7 +100,7 @@ struct OperationUnit {
   DotProductEngine dot_product_engine;
   NPU_RECORD(OperationUnit, feed_buffer, tensor_register_file_sequencer, dot_product_engine)
 };
-NPU_RECORD_HOOKS(OperationUnit)
+NPU_RECORD_FORMS(OperationUnit)
 
 // ---- reduction across slices and transposition ------------------------------------
 
@@ -116,7 +116,7 @@ struct GlobalAdderTree {
   NPU_RECORD(GlobalAdderTree, input_shape, element_type, contraction_mode, num_contraction_axes,
              promoted_axes)
 };
-NPU_RECORD_HOOKS(GlobalAdderTree)
+NPU_RECORD_FORMS(GlobalAdderTree)
 
 struct TransposeEngine {
   bool enabled = false;
@@ -125,7 +125,7 @@ struct TransposeEngine {
   ElementType element_type;
   NPU_RECORD(TransposeEngine, enabled, input_shape, output_shape, element_type)
 };
-NPU_RECORD_HOOKS(TransposeEngine)
+NPU_RECORD_FORMS(TransposeEngine)
 
 // ---- write-back ------------------------------------------------------------------------
 
@@ -158,6 +158,6 @@ struct CommitUnit {
   NPU_RECORD(CommitUnit, input_shape, element_type, output_tail_shape_alignment, axis_order,
              padding_info_map, axis_info_map)
 };
-NPU_RECORD_HOOKS(CommitUnit)
+NPU_RECORD_FORMS(CommitUnit)
 
 }  // namespace npu::ir::tu_ops::sorvan

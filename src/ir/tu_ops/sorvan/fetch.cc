@@ -1,11 +1,11 @@
 #include "ir/tu_ops/sorvan/fetch.h"
 
-#include "ir/tu_ops/record_hooks_impl.h"
+#include "utils/core/record_forms_impl.h"
 
 namespace npu::ir::tu_ops::sorvan {
 
-NPU_RECORD_HOOKS_DEFINE(FetchSequencer)
-NPU_RECORD_HOOKS_DEFINE(FetchNetwork)
-NPU_RECORD_HOOKS_DEFINE(FetchUnit)
+NPU_RECORD_FORMS_DEFINE(FetchSequencer)
+NPU_RECORD_FORMS_DEFINE(FetchNetwork)
+NPU_RECORD_FORMS_DEFINE(FetchUnit)
 
 }  // namespace npu::ir::tu_ops::sorvan

@@ -11,7 +11,6 @@
 #include <optional>
 #include <variant>
 
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sequencer.h"
 #include "ir/tu_ops/tessaryn/fetch_sequencer.h"
 #include "ir_common/axis/axis_tag.h"
@@ -19,6 +18,7 @@
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::sorvan {
 
@@ -64,7 +64,7 @@ struct FetchSequencer {
   FetchPadding padding;
   NPU_RECORD(FetchSequencer, sequencer, buffer, padding)
 };
-NPU_RECORD_HOOKS(FetchSequencer)
+NPU_RECORD_FORMS(FetchSequencer)
 
 // ---- the fetch network ---------------------------------------------------------------
 
@@ -104,13 +104,13 @@ struct FetchNetwork {
   NPU_RECORD(FetchNetwork, input_shape, element_type, words_per_packet, broadcast_kind, flit_size,
              feed_to_dpe)
 };
-NPU_RECORD_HOOKS(FetchNetwork)
+NPU_RECORD_FORMS(FetchNetwork)
 
 struct FetchUnit {
   FetchSequencer fetch_sequencer;
   FetchNetwork fetch_network;
   NPU_RECORD(FetchUnit, fetch_sequencer, fetch_network)
 };
-NPU_RECORD_HOOKS(FetchUnit)
+NPU_RECORD_FORMS(FetchUnit)
 
 }  // namespace npu::ir::tu_ops::sorvan

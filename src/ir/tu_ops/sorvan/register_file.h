@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sorvan/fetch.h"
 #include "ir/tu_ops/tessaryn/register_file.h"
 #include "ir_common/buffer.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::sorvan {
 
@@ -30,7 +30,7 @@ struct WriteToRegisterFile {
   NPU_RECORD(WriteToRegisterFile, register_file_type, source_shape, element_type, data_offset,
              rf_offset, rf_size, write_flits_per_period, write_valid_flits_per_period, flit_size)
 };
-NPU_RECORD_HOOKS(WriteToRegisterFile)
+NPU_RECORD_FORMS(WriteToRegisterFile)
 
 struct LoadRegisterFile {
   FetchNetwork fetch_network;
@@ -39,6 +39,6 @@ struct LoadRegisterFile {
   std::optional<Buffer> buffer;
   NPU_RECORD(LoadRegisterFile, fetch_network, write_to_rf, buffer)
 };
-NPU_RECORD_HOOKS(LoadRegisterFile)
+NPU_RECORD_FORMS(LoadRegisterFile)
 
 }  // namespace npu::ir::tu_ops::sorvan

@@ -2,22 +2,22 @@
 
 #include <utility>
 
-#include "ir/tu_ops/record_hooks_impl.h"
 #include "utils/core/hash.h"
+#include "utils/core/record_forms_impl.h"
 #include "utils/core/stored.h"
 #include "utils/core/text.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
-NPU_RECORD_HOOKS_DEFINE(WriteToTensorRegisterFile)
-NPU_RECORD_HOOKS_DEFINE(CommitToSram)
-NPU_RECORD_HOOKS_DEFINE(CommitToTrf)
-NPU_RECORD_HOOKS_DEFINE(CommandTuExec)
-NPU_RECORD_HOOKS_DEFINE(CommandStoTrf)
-NPU_RECORD_HOOKS_DEFINE(CommandStoVrf)
-NPU_RECORD_HOOKS_DEFINE(CommandStoTab)
-NPU_RECORD_HOOKS_DEFINE(CommandParallelCopy)
-NPU_RECORD_HOOKS_DEFINE(CommandVoid)
+NPU_RECORD_FORMS_DEFINE(WriteToTensorRegisterFile)
+NPU_RECORD_FORMS_DEFINE(CommitToSram)
+NPU_RECORD_FORMS_DEFINE(CommitToTrf)
+NPU_RECORD_FORMS_DEFINE(CommandTuExec)
+NPU_RECORD_FORMS_DEFINE(CommandStoTrf)
+NPU_RECORD_FORMS_DEFINE(CommandStoVrf)
+NPU_RECORD_FORMS_DEFINE(CommandStoTab)
+NPU_RECORD_FORMS_DEFINE(CommandParallelCopy)
+NPU_RECORD_FORMS_DEFINE(CommandVoid)
 
 Command::Command() = default;
 Command::Command(TuExec c) : value(std::move(c)) {}

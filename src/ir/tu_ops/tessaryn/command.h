@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "ir/graph/execution_context.h"
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/tessaryn/command_fwd.h"
 #include "ir/tu_ops/tessaryn/composition.h"
 #include "ir/tu_ops/tessaryn/compute.h"
@@ -29,6 +28,7 @@
 #include "ir_common/shape/buffer_shape.h"
 #include "ir_common/shape/projection_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::stored {
 class Reader;
@@ -44,18 +44,18 @@ struct WriteToTensorRegisterFile {
   std::uint64_t mac_rows = 0;
   NPU_RECORD(WriteToTensorRegisterFile, write_to_register_file, mac_rows)
 };
-NPU_RECORD_HOOKS(WriteToTensorRegisterFile)
+NPU_RECORD_FORMS(WriteToTensorRegisterFile)
 
 struct CommitToSram {
   CommitUnit commit_unit;
   NPU_RECORD_NAMED(CommitToSram, "Sram", commit_unit)
 };
-NPU_RECORD_HOOKS(CommitToSram)
+NPU_RECORD_FORMS(CommitToSram)
 struct CommitToTrf {
   WriteToTensorRegisterFile write_to_tensor_register_file;
   NPU_RECORD_NAMED(CommitToTrf, "Trf", write_to_tensor_register_file)
 };
-NPU_RECORD_HOOKS(CommitToTrf)
+NPU_RECORD_FORMS(CommitToTrf)
 struct CommitToVrf {
   NPU_RECORD_NAMED(CommitToVrf, "Vrf")
 };
@@ -86,14 +86,14 @@ struct CommandTuExec {
   NPU_RECORD(CommandTuExec, fetch_unit, operation_unit, global_adder_tree, pass_op, cast_compaction,
              transpose_engine, commit_to, output_shape, context, context_id, num_exec)
 };
-NPU_RECORD_HOOKS(CommandTuExec)
+NPU_RECORD_FORMS(CommandTuExec)
 
 struct CommandStoTrf {
   LoadTensorRegisterFile load_tensor_register_file;
   std::uint64_t input_slice_offset = 0;
   NPU_RECORD(CommandStoTrf, load_tensor_register_file, input_slice_offset)
 };
-NPU_RECORD_HOOKS(CommandStoTrf)
+NPU_RECORD_FORMS(CommandStoTrf)
 
 struct CommandStoVrf {
   FetchSequencer fetch_sequencer;
@@ -101,7 +101,7 @@ struct CommandStoVrf {
   WriteToRegisterFile write_to_rf;
   NPU_RECORD(CommandStoVrf, fetch_sequencer, fetch_network, write_to_rf)
 };
-NPU_RECORD_HOOKS(CommandStoVrf)
+NPU_RECORD_FORMS(CommandStoVrf)
 
 struct CommandStoTab {
   FetchSequencer fetch_sequencer;
@@ -110,7 +110,7 @@ struct CommandStoTab {
   std::uint64_t table_dup_count = 0;
   NPU_RECORD(CommandStoTab, fetch_sequencer, fetch_network, commit_unit, table_dup_count)
 };
-NPU_RECORD_HOOKS(CommandStoTab)
+NPU_RECORD_FORMS(CommandStoTab)
 
 struct CommandParallelCopyRange {
   std::uint64_t source_offset = 0;
@@ -137,7 +137,7 @@ struct CommandParallelCopy {
   NPU_RECORD(CommandParallelCopy, input_shape, output_shape, element_type, partitioning_axis,
              partitioning_axis_size, in_slice_axis_size, ranges)
 };
-NPU_RECORD_HOOKS(CommandParallelCopy)
+NPU_RECORD_FORMS(CommandParallelCopy)
 
 // A command that occupies `num_cycle` cycles and declares an output.
 struct CommandVoid {
@@ -149,7 +149,7 @@ struct CommandVoid {
   NPU_RECORD(CommandVoid, num_cycle, output_shape, output_buffer_type, output_element_type,
              execution_context)
 };
-NPU_RECORD_HOOKS(CommandVoid)
+NPU_RECORD_FORMS(CommandVoid)
 
 // ---- the command ------------------------------------------------------------------------------
 

@@ -16,13 +16,13 @@
 #include "ir/pass_ops/alu_ops.h"
 #include "ir/pass_ops/branch_decl.h"
 #include "ir/pass_ops/pass_op.h"
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/tessaryn/branch_decls.h"
 #include "ir/tu_ops/tessaryn/common.h"
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
@@ -38,13 +38,13 @@ struct SramLhs {
   BufferShape shape;
   NPU_RECORD(SramLhs, shape)
 };
-NPU_RECORD_HOOKS(SramLhs)
+NPU_RECORD_FORMS(SramLhs)
 struct VaccLhs {
   bool multi_row = false;
   BufferShape shape;
   NPU_RECORD(VaccLhs, multi_row, shape)
 };
-NPU_RECORD_HOOKS(VaccLhs)
+NPU_RECORD_FORMS(VaccLhs)
 struct VeLhsInput {
   std::variant<SramLhs, VaccLhs> value;
   NPU_TRANSPARENT(VeLhsInput, value)
@@ -68,7 +68,7 @@ struct VeRhsLoad {
   std::optional<std::uint64_t> stride;
   NPU_RECORD_NAMED(VeRhsLoad, "Load", id, reshape_as, tiles, slices, stride)
 };
-NPU_RECORD_HOOKS(VeRhsLoad)
+NPU_RECORD_FORMS(VeRhsLoad)
 struct VeRhs {
   using Const = VeRhsConst;
   using Cached = VeRhsCached;
@@ -107,7 +107,7 @@ struct VePassBranch {
   ValidBranchIds valid_branch_ids;
   NPU_RECORD(VePassBranch, operand, operand2, valid_branch_ids)
 };
-NPU_RECORD_HOOKS(VePassBranch)
+NPU_RECORD_FORMS(VePassBranch)
 
 struct VePassNode {
   // The ALU that runs the node.
@@ -116,7 +116,7 @@ struct VePassNode {
   std::vector<VePassBranch> branches;
   NPU_RECORD(VePassNode, alu_id, pass_op, branches)
 };
-NPU_RECORD_HOOKS(VePassNode)
+NPU_RECORD_FORMS(VePassNode)
 
 // ---- branch ids ------------------------------------------------------------------------------
 
@@ -188,6 +188,6 @@ struct VePass {
              gen_branch, aug_branch, write_log, is_split_concat_noop,
              is_buffering_split_concat_without_local_reduce, segments, num_branch_ids)
 };
-NPU_RECORD_HOOKS(VePass)
+NPU_RECORD_FORMS(VePass)
 
 }  // namespace npu::ir::tu_ops::tessaryn
