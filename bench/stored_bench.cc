@@ -1,11 +1,14 @@
-// The stored form of data-heavy IR: writing and reading a tensor map of
-// 100 MB of tensor data, read against memcpy of the same bytes.
+// The stored form of IR: writing and reading a tensor map of 100 MB of tensor
+// data, and a graph of the size of an executable's (10,000 operators beside
+// those 100 MB), read against memcpy of the same bytes.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <span>
 
+#include "ir/graph/graph.h"
+#include "ir/operator/kinds_0_48.h"
 #include "ir_common/tensor/tensor.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "memcpy_baseline.h"
@@ -61,6 +64,46 @@ void BM_ReadTensorMap(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ReadTensorMap)->Unit(benchmark::kMillisecond);
+
+// 10,000 operators (convolutions and activations in turn) over the tensors.
+ir::Graph model_graph() {
+  ir::Graph g;
+  g.tensors = weights();
+  for (std::uint64_t i = 0; i < 10'000; ++i) {
+    TensorIndex in{i % kTensors}, out{(i + 1) % kTensors};
+    ir::OperatorOption option;
+    if (i % 2 == 0) {
+      option = ir::op::Conv2d{in, in, in, out, {1, 1, 1, 1}, {1, 1}, {1, 1}, {-128, 127}, 1};
+    } else {
+      option = ir::op::Sigmoid{in, out};
+    }
+    g.operators.push_back(ir::Operator{"layer" + std::to_string(i), std::move(option)});
+  }
+  g.inputs = {TensorIndex{0}};
+  g.outputs = {TensorIndex{1}};
+  return g;
+}
+
+void BM_WriteGraph(benchmark::State& state) {
+  ir::Graph g = model_graph();
+  std::vector<std::uint8_t> out;
+  for (auto _ : state) {
+    stored::encode_into(g, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_WriteGraph)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGraph(benchmark::State& state) {
+  auto bytes = stored::encode(model_graph());
+  for (auto _ : state) {
+    auto g = stored::decode<ir::Graph>(std::span<const std::uint8_t>(bytes));
+    benchmark::DoNotOptimize(g);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadGraph)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyTensorMapBytes(benchmark::State& state) {
   memcpy_baseline(state, kTensors * kTensorBytes);
