@@ -1,0 +1,9 @@
+#pragma once
+// The operator kinds of variant index 49 (`LowLevelExpand`) to 144
+// (`HaloExchange`), one record each in namespace `npu::ir::op`.
+
+#include "ir/operator/kinds_49_144_nested.h"  // IWYU pragma: export
+#include "ir/operator/kinds_49_144_plain.h"   // IWYU pragma: export
+
+#define NPU_IR_OPERATOR_KINDS_49_144_READ
+#include "ir/operator/pending_b.h"
