@@ -14,6 +14,12 @@ void Reader::fail(std::string message) {
   throw DecodeError(std::move(message));
 }
 
+void Reader::fail_empty_elements(std::uint64_t count) {
+  throw DecodeError(
+      fmt::format("invalid length {}, expected at most {} elements that store as no bytes", count,
+                  kMaxEmptyElements));
+}
+
 void Reader::fail_depth() {
   throw DecodeError("recursion limit exceeded");
 }

@@ -68,6 +68,9 @@ inline constexpr std::size_t kMaxReservation = 1 << 20;
 // The deepest nesting the reader accepts (see the top of this file).
 inline constexpr std::size_t kMaxDepth = 128;
 
+// The most elements of no stored size one list, map or set may claim.
+inline constexpr std::uint64_t kMaxEmptyElements = 1 << 20;
+
 class Writer {
  public:
   Writer(std::uint8_t* data, std::size_t size) : pos_(data), end_(data + size) {}
@@ -98,6 +101,16 @@ class Reader {
   [[noreturn]] static void fail_eof();
   [[noreturn]] static void fail(std::string message);
   [[noreturn]] static void fail_depth();
+
+  // Called after element `i` of `count` was read from where `before` bytes
+  // remained. Elements that store as no bytes at all cost the input nothing,
+  // so a count read from damaged input could make the reader loop and grow a
+  // container for ever: more than kMaxEmptyElements of them end the read.
+  void element_read(std::size_t before, std::uint64_t i, std::uint64_t count) {
+    if (remaining() == before && count - i > kMaxEmptyElements) [[unlikely]]
+      fail_empty_elements(count);
+  }
+  [[noreturn]] static void fail_empty_elements(std::uint64_t count);
 
   // Holds one level of nesting while a value's parts are read.
   class Level {
@@ -407,11 +420,13 @@ void read(Reader& r, T& value) {
     if constexpr (requires { value.reserve(std::size_t{}); })
       value.reserve(reservation<typename T::value_type>(count));
     for (std::uint64_t i = 0; i < count; ++i) {
+      std::size_t before = r.remaining();
       typename T::key_type k{};
       typename T::mapped_type v{};
       read(r, k);
       read(r, v);
       value.insert_or_assign(std::move(k), std::move(v));
+      r.element_read(before, i, count);
     }
   } else if constexpr (SetLike<T>) {
     std::uint64_t count = r.u64();
@@ -419,9 +434,11 @@ void read(Reader& r, T& value) {
     if constexpr (requires { value.reserve(std::size_t{}); })
       value.reserve(reservation<typename T::value_type>(count));
     for (std::uint64_t i = 0; i < count; ++i) {
+      std::size_t before = r.remaining();
       typename T::key_type k{};
       read(r, k);
       value.insert(std::move(k));
+      r.element_read(before, i, count);
     }
   } else if constexpr (ListLike<T>) {
     using E = typename T::value_type;
@@ -439,7 +456,11 @@ void read(Reader& r, T& value) {
     } else {
       if constexpr (requires { value.reserve(std::size_t{}); })
         value.reserve(reservation<E>(count));
-      for (std::uint64_t i = 0; i < count; ++i) read(r, value.emplace_back());
+      for (std::uint64_t i = 0; i < count; ++i) {
+        std::size_t before = r.remaining();
+        read(r, value.emplace_back());
+        r.element_read(before, i, count);
+      }
     }
   } else if constexpr (requires { std::tuple_size<T>::value; }) {
     std::apply([&](auto&... e) { (read(r, e), ...); }, value);

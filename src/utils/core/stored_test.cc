@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -224,6 +225,20 @@ TEST(Stored, HugeCountsFailWithoutReservingTheirSize) {
   Bytes map = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0};
   EXPECT_EQ((decode_error<std::unordered_map<uint32_t, uint32_t>>(map)),
             "io error: unexpected end of file");
+
+  // Elements that store as no bytes cost no input: a huge count of them ends
+  // the read instead of looping and growing the container for ever. Up to the
+  // limit they are read.
+  const std::string too_many =
+      "invalid length 1099511627776, expected at most 1048576 elements that store as no bytes";
+  Bytes claim = {0, 0, 0, 0, 0, 1, 0, 0};
+  EXPECT_EQ(decode_error<std::vector<std::monostate>>(claim), too_many);
+  EXPECT_EQ(decode_error<std::set<std::monostate>>(claim), too_many);
+  EXPECT_EQ((decode_error<std::map<std::monostate, std::monostate>>(claim)), too_many);
+  Bytes some = {0, 1, 0, 0, 0, 0, 0, 0};
+  auto read = decode<std::vector<std::monostate>>(some);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->size(), 256u);
 }
 
 TEST(Stored, ValuesNestAtMostMaxDepthLevels) {
