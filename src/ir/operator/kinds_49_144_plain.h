@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -467,8 +466,8 @@ NPU_UNARY_KIND(AlignedRepartition)
 struct LowLevelTranspose2 {
   TensorIndex input;
   TensorIndex output;
-  std::vector<std::tuple<AxisTag, std::pair<std::uint64_t, std::uint64_t>>> input_slice;
-  std::vector<std::tuple<AxisTag, std::pair<std::uint64_t, std::uint64_t>>> output_slice;
+  std::vector<std::pair<AxisTag, std::pair<std::uint64_t, std::uint64_t>>> input_slice;
+  std::vector<std::pair<AxisTag, std::pair<std::uint64_t, std::uint64_t>>> output_slice;
   std::vector<AxisTag> broadcast_axes;
   NPU_RECORD(LowLevelTranspose2, input, output, input_slice, output_slice, broadcast_axes)
 };

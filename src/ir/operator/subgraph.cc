@@ -23,6 +23,11 @@ SubGraph& SubGraph::operator=(const SubGraph& other) = default;
 SubGraph& SubGraph::operator=(SubGraph&& other) noexcept = default;
 SubGraph::~SubGraph() = default;
 
+bool operator==(const SubGraph& a, const SubGraph& b) {
+  return a.tensors == b.tensors && a.inputs == b.inputs && a.outputs == b.outputs &&
+         a.operators == b.operators;
+}
+
 // The hooks walk the field list as the generic forms of a record do.
 
 void npu_debug(std::string& out, const SubGraph& g) {

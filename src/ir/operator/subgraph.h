@@ -7,12 +7,14 @@
 // kinds can hold a sub-graph while `Operator` holds a kind: copying, moving,
 // destruction, equality, the hash, the debug text
 // ("SubGraph { tensors: .., inputs: [..], outputs: [..], operators: [..] }")
-// and the stored form are defined in subgraph.cc, where `Operator` is whole.
-// Equality and the generic walks over the field list need `Operator` whole
-// where they are used; the hooks below serve every other user.
+// and the stored form are defined in subgraph.cc, where `Operator` is whole,
+// so every user of this header has them. Only walks of the field list itself
+// need `Operator` whole where they run.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ir/operator/pending_b.h"
@@ -32,7 +34,30 @@ struct SubGraph {
   std::vector<TensorIndex> inputs;
   std::vector<TensorIndex> outputs;
   std::vector<Operator> operators;
-  NPU_RECORD(SubGraph, tensors, inputs, outputs, operators)
+  // The field list as NPU_RECORD declares it, written out so that equality
+  // can be declared here and defined where `Operator` is whole.
+  static constexpr std::string_view npu_record_name = "SubGraph";
+  static constexpr record::Kind npu_record_kind = record::Kind::Named;
+  // clang-format off
+  static constexpr auto npu_record_fields() {
+    _Pragma("GCC diagnostic push")
+    _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")
+    constexpr auto list = record::field_list<SubGraph>(
+        0,
+        record::ListedField<SubGraph, TensorMap>{
+            {"tensors", &SubGraph::tensors}, offsetof(SubGraph, tensors)},
+        record::ListedField<SubGraph, std::vector<TensorIndex>>{
+            {"inputs", &SubGraph::inputs}, offsetof(SubGraph, inputs)},
+        record::ListedField<SubGraph, std::vector<TensorIndex>>{
+            {"outputs", &SubGraph::outputs}, offsetof(SubGraph, outputs)},
+        record::ListedField<SubGraph, std::vector<Operator>>{
+            {"operators", &SubGraph::operators}, offsetof(SubGraph, operators)});
+    _Pragma("GCC diagnostic pop")
+    static_assert(list.complete, "the field list of SubGraph must name every data member");
+    return list.fields;
+  }
+  // clang-format on
+  friend bool operator==(const SubGraph& a, const SubGraph& b);
 
   SubGraph();
   SubGraph(TensorMap tensors, std::vector<TensorIndex> inputs, std::vector<TensorIndex> outputs,
