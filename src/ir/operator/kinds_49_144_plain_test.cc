@@ -119,6 +119,16 @@ TEST(OperatorKinds49To144, GoldenBytes) {
   EXPECT_EQ(stored::encode(IsaInstruction{{}, T(2), Buffer(), {}, 7}),
             std::vector<std::uint8_t>(Bytes().u64(0).u64(2).u64(0).u64(0).u8(7)));
 
+  // One padding entry is 16 bytes, named (`Conv`) or not (`BcqConv`).
+  Conv conv;
+  BcqConv bcq;
+  const auto conv_empty = stored::stored_size(conv);
+  const auto bcq_empty = stored::stored_size(bcq);
+  conv.general_padding = {GeneralPadding{1, 2}};
+  bcq.paddings = {{1, 2}};
+  EXPECT_EQ(stored::stored_size(conv) - conv_empty, 16u);
+  EXPECT_EQ(stored::stored_size(bcq) - bcq_empty, 16u);
+
   LowLevelEinsum einsum;
   einsum.input = T(1);
   einsum.filter = T(2);
