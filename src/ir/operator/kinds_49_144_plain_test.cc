@@ -129,6 +129,12 @@ TEST(OperatorKinds49To144, GoldenBytes) {
   EXPECT_EQ(stored::stored_size(conv) - conv_empty, 16u);
   EXPECT_EQ(stored::stored_size(bcq) - bcq_empty, 16u);
 
+  // Only the used bytes of the instruction buffer are stored.
+  Buffer partly_used = Buffer::from_bytes(std::vector<std::uint8_t>{9, 8, 7, 6});
+  partly_used.set_size(2);
+  EXPECT_EQ(stored::encode(IsaInstruction{{}, T(2), partly_used, {}, 7}),
+            std::vector<std::uint8_t>(Bytes().u64(0).u64(2).u64(2).u8(9).u8(8).u64(0).u8(7)));
+
   LowLevelEinsum einsum;
   einsum.input = T(1);
   einsum.filter = T(2);
