@@ -179,8 +179,9 @@ TEST(OperatorKinds49To144, ResizeLayoutAndErrors) {
             "invalid u8 while decoding bool, expected 0 or 1, found 2");
   EXPECT_EQ(decode_error<Resize>(expected(5, 1)),
             "invalid value: integer `5`, expected variant index 0 <= i < 5");
-  std::vector<std::uint8_t> cut = expected(4, 1);
-  cut.resize(cut.size() - 8);  // ends right after extrapolation_value
+  std::vector<std::uint8_t> full = expected(4, 1);
+  // Ends right after extrapolation_value.
+  std::vector<std::uint8_t> cut(full.begin(), full.end() - 8);
   EXPECT_EQ(decode_error<Resize>(cut), "io error: unexpected end of file");
 }
 
