@@ -469,12 +469,21 @@ void read(Reader& r, T& value) {
   }
 }
 
+// The stored bytes of a value, in place of what `out` held. Its storage is
+// reused when large enough, which spares a writer of many values the cost of
+// fresh memory each time (for large values, mostly the page faults of it).
+template <typename T>
+void encode_into(const T& value, std::vector<std::uint8_t>& out) {
+  out.resize(static_cast<std::size_t>(stored_size(value)));
+  Writer w(out.data(), out.size());
+  write(w, value);
+}
+
 // The stored bytes of a value.
 template <typename T>
 std::vector<std::uint8_t> encode(const T& value) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(stored_size(value)));
-  Writer w(out.data(), out.size());
-  write(w, value);
+  std::vector<std::uint8_t> out;
+  encode_into(value, out);
   return out;
 }
 

@@ -170,6 +170,11 @@ TEST(Stored, RoundTripAndExactSize) {
   EXPECT_EQ(*back->shared, *e.shared);
   EXPECT_EQ(*back->boxed, *e.boxed);
   EXPECT_EQ(encode(*back), bytes);
+
+  // Writing into a buffer that held a longer value leaves exactly the bytes.
+  Bytes reused(bytes.size() + 100, 0xAA);
+  encode_into(e, reused);
+  EXPECT_EQ(reused, bytes);
 }
 
 TEST(Stored, HashContainersWriteSortedSoEqualValuesGiveEqualBytes) {
