@@ -116,7 +116,7 @@ struct Primitive {
 struct Aten {
   std::vector<TensorIndex> inputs;
   std::vector<TensorIndex> outputs;
-  AtenOperator inner;
+  aten::AtenOperator inner;
   NPU_RECORD(Aten, inputs, outputs, inner)
 };
 

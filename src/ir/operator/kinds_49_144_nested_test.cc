@@ -136,7 +136,7 @@ TEST(OperatorKindsNested, RoundTrips) {
   expect_round_trip(LowLevelTuOps{{T(1), T(2)}, T(3), {tu_ops::tessaryn::TensorUnit{}}});
   expect_round_trip(SorvanCommand{{T(1)}, T(2), T(3), tu_ops::sorvan::Command{}});
   expect_round_trip(Primitive{{T(1)}, T(2), prim::PrimitiveOperator{}});
-  expect_round_trip(Aten{{T(1)}, {T(2), T(3)}, AtenOperator{}});
+  expect_round_trip(Aten{{T(1)}, {T(2), T(3)}, aten::AtenOperator{}});
   expect_round_trip(TensorKernel{{T(1)}, T(2), tensor_kernel::TensorKernel{}});
   expect_round_trip(TacticKernel{{}, T(2), tensor_kernel::TacticKernel{}});
   expect_round_trip(LowLevelReduceOp{

@@ -51,10 +51,12 @@ NPU_ENUM(EinsumBroadcast, Broadcast, Directcast)
     NPU_RECORD(Name)               \
   };
 
-NPU_PENDING_B_RECORD(AtenOperator)
 NPU_PENDING_B_RECORD(TuContraction)
 NPU_PENDING_B_RECORD(LoweredSlide)
 
+namespace aten {
+NPU_PENDING_B_RECORD(AtenOperator)
+}  // namespace aten
 namespace tu_ops::tessaryn {
 NPU_PENDING_B_RECORD(TensorUnit)
 NPU_PENDING_B_RECORD(Command)
