@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "config/presets.h"
@@ -284,6 +286,91 @@ TEST(ConfigRecord, StoredFormAndDebugText) {
   EXPECT_TRUE(text.starts_with("Config { num_pe: 2, num_registers: 32, size_dram: 17179869184,"))
       << text;
   EXPECT_NE(text.find("version: [1, 0, 0], valid_length: 184,"), std::string::npos) << text;
+}
+
+// The stored record is the 50 fields in this order, every one a u32 except
+// size_dram (u64) and version (three u32, no count).
+TEST(ConfigRecord, StoredFieldOrderAndWidths) {
+  static constexpr std::string_view kNames[] = {"num_pe",
+                                                "num_registers",
+                                                "size_dram",
+                                                "size_dram_bulk",
+                                                "size_actual_sram_slice",
+                                                "size_sram_slice_address_space",
+                                                "size_instruction_memory",
+                                                "num_operands",
+                                                "scalar_alignment",
+                                                "io_alignment",
+                                                "num_tasks",
+                                                "operand_queue_depth",
+                                                "hop_cycles",
+                                                "ctrl_delay",
+                                                "shift_register_width",
+                                                "gat_data_width",
+                                                "gat_hop_cycles",
+                                                "num_slices",
+                                                "mac_width",
+                                                "mac_height",
+                                                "num_table_ports",
+                                                "sram_access_width",
+                                                "register_file_size",
+                                                "accumulator_size",
+                                                "ve_register_file_size",
+                                                "ve_max_access_width",
+                                                "warmup_base",
+                                                "fetch_network_width",
+                                                "sfr_io_width",
+                                                "te_io_width",
+                                                "completion_tag_width",
+                                                "io_queue_depth",
+                                                "profiling_frequency_in_mhz",
+                                                "num_control_networks",
+                                                "num_data_memory_networks",
+                                                "tu_wait_completion_cycles",
+                                                "architecture_id",
+                                                "dram_io_lsu_issue_cycles",
+                                                "dram_io_wait_state_transition_cycles",
+                                                "max_dram_bandwidth_per_pe",
+                                                "version",
+                                                "valid_length",
+                                                "int_acc_width",
+                                                "fp_acc_width",
+                                                "sub_fetch_network_width",
+                                                "ve_register_file_cache_size",
+                                                "physical_pages",
+                                                "virtual_pages",
+                                                "max_dram_access_width",
+                                                "num_slices_per_pe"};
+  static_assert(record::field_count<Config> == 50);
+
+  // Field i (from 1) holds i, the version 41, 141 and 241.
+  Config c;
+  std::vector<std::uint8_t> expected;
+  auto put = [&](std::uint64_t v, int width) {
+    for (int b = 0; b < width; ++b) expected.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+  };
+  std::size_t i = 0;
+  record::for_each_field(c, [&](std::string_view name, auto& field) {
+    ASSERT_LT(i, std::size(kNames));
+    EXPECT_EQ(name, kNames[i]);
+    ++i;
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, field_type::u32x3>) {
+      field = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 100),
+               static_cast<std::uint32_t>(i + 200)};
+      put(i, 4);
+      put(i + 100, 4);
+      put(i + 200, 4);
+    } else {
+      field = static_cast<std::decay_t<decltype(field)>>(i);
+      put(i, sizeof(field));
+    }
+  });
+  EXPECT_EQ(i, 50u);
+  ASSERT_EQ(expected.size(), 212u);
+  EXPECT_EQ(stored::encode(c), expected);
+  EXPECT_EQ(stored::decode<Config>(expected).value(), c);
+  expected.resize(100);
+  EXPECT_ERROR(stored::decode<Config>(expected), "io error: unexpected end of file");
 }
 
 // ---- YAML form ------------------------------------------------------------

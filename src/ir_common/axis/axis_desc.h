@@ -124,6 +124,14 @@ inline void npu_debug(std::string& out, const AxisTagSizeStride& e) {
   npu_display(out, e);
 }
 
+// A tile of a vector-register-file indexer: the tiled axis by position and
+// the tile's size along it.
+struct TileAxisSize {
+  std::uint64_t index = 0;
+  std::uint64_t size = 0;
+  NPU_RECORD(TileAxisSize, index, size)
+};
+
 // A list in bracketed display form: "[a, b]".
 template <typename T>
 void append_display_list(std::string& out, std::span<const T> list) {

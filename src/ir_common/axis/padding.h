@@ -28,7 +28,15 @@ struct GeneralPadding {
       std::uint64_t kernel, std::uint64_t start, std::uint64_t size, bool transposed);
 };
 
+// The padding on the two sides of one axis of a commit unit's output.
+struct PaddingInfo {
+  std::uint64_t left = 0;
+  std::uint64_t right = 0;
+  NPU_RECORD(PaddingInfo, left, right)
+};
+
 // Four-sided padding of a plane: top and bottom apply to H, left and right to W.
+// Stored (and printed) in the order top, left, bottom, right.
 struct Padding {
   std::uint64_t top = 0;
   std::uint64_t left = 0;

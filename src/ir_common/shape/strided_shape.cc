@@ -5,6 +5,7 @@
 #include "ir_common/shape/labeled_shape.h"
 #include "ir_common/shape/tagged_shape.h"
 #include "utils/core/checked.h"
+#include "utils/core/stored.h"
 #include "utils/present/text_table.h"
 
 namespace npu {
@@ -191,6 +192,36 @@ void npu_display(std::string& out, const StridedShape& s) {
   }
   out += "]\noffset: ";
   out += std::to_string(s.offset);
+}
+
+std::uint64_t npu_stored_size(const StridedShape& s) {
+  std::uint64_t n = 8;
+  for (const AxisDesc& a : s.axes) {
+    n = checked_add(n, checked_add<std::uint64_t>(stored::stored_size(a.tag), 16));
+  }
+  return checked_add<std::uint64_t>(n, 8);
+}
+
+void npu_stored_write(stored::Writer& w, const StridedShape& s) {
+  w.u64(s.axes.size());
+  for (const AxisDesc& a : s.axes) {
+    stored::write(w, a.tag);
+    w.u64(a.size);
+    w.scalar(a.stride);
+  }
+  w.u64(s.offset);
+}
+
+void npu_stored_read(stored::Reader& r, StridedShape& s) {
+  std::uint64_t count = r.u64();
+  s.axes.clear();
+  s.axes.reserve(stored::detail::reservation<AxisDesc>(count));
+  for (std::uint64_t i = 0; i < count; ++i) {
+    AxisTagSizeStride axis;
+    stored::read(r, axis);
+    s.axes.emplace_back(axis.size, axis.stride, std::move(axis.tag));
+  }
+  s.offset = r.u64();
 }
 
 }  // namespace npu

@@ -15,6 +15,11 @@
 #include "utils/core/error.h"
 #include "utils/core/record.h"
 
+namespace npu::stored {
+class Writer;
+class Reader;
+}  // namespace npu::stored
+
 namespace npu {
 
 struct LabeledShape;
@@ -83,6 +88,12 @@ struct StridedShape {
 
 // "[N=(size: 1, stride: 3), ...]\noffset: 0".
 void npu_display(std::string& out, const StridedShape& s);
+
+// Stored form: the axes as a list of `AxisTagSizeStride` (tag, size, stride:
+// the tag first, unlike the in-memory `AxisDesc`), then the offset as u64.
+std::uint64_t npu_stored_size(const StridedShape& s);
+void npu_stored_write(stored::Writer& w, const StridedShape& s);
+void npu_stored_read(stored::Reader& r, StridedShape& s);
 
 // Edits a strided shape as a projection whose base is its offset; the
 // projection is written back when the view ends.

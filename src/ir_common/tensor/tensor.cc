@@ -247,12 +247,7 @@ void npu_stored_read(stored::Reader& r, Tensor& t) {
   stored::read(r, t.buffer);
   stored::read(r, t.name);
   stored::read(r, t.source);
-  // Records written before the buffer type existed end here.
-  if (r.remaining() == 0) {
-    t.buffer_type.reset();
-  } else {
-    stored::read(r, t.buffer_type);
-  }
+  stored::read(r, t.buffer_type);
 }
 
 }  // namespace npu

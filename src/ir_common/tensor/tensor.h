@@ -11,8 +11,8 @@
 //
 // Equality compares every field, the buffer by its used bytes. Debug text:
 // the record form; display text (`npu::disp`): the multi-line text form of
-// logs and error reports. Stored form: the six fields in order, except that a
-// record that ends before `buffer_type` reads it as absent.
+// logs and error reports. Stored form: the six fields in order, every one of
+// them present (an absent buffer type is its one tag byte 0).
 //
 // Operations that other parts of the library attach to tensors (typed views,
 // permute, slice, pad, lowering, ...) are free functions in their own

@@ -234,14 +234,12 @@ TEST(Tensor, StoredForm) {
   EXPECT_EQ(back, t);
   EXPECT_FALSE(back.buffer_type.has_value());
 
-  // A record that ends before the buffer type reads it as absent; the first
-  // five fields are required.
+  // Every field is required: a record that ends before the buffer type's tag
+  // byte is cut short, not a tensor without a buffer type.
   t.buffer_type = BufferType::Dram;
   bytes = stored::encode(t);
   bytes.resize(bytes.size() - 5);
-  back = stored::decode<Tensor>(bytes).value();
-  EXPECT_FALSE(back.buffer_type.has_value());
-  EXPECT_EQ(back.buffer, t.buffer);
+  EXPECT_ERROR(stored::decode<Tensor>(bytes), "io error: unexpected end of file");
   bytes.resize(bytes.size() - 1);
   EXPECT_FALSE(stored::decode<Tensor>(bytes));
 }
