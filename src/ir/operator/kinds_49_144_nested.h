@@ -15,12 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "ir/aten/aten_operator.h"
 #include "ir/operator/command_outputs.h"
 #include "ir/operator/pending_b.h"
 #include "ir/operator/subgraph.h"
+#include "ir/tu_ops/tessaryn/composition.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/shape/tagged_shape.h"
 #include "ir_common/tensor/tensor_index.h"
+#include "ir_primitive/primitive_operator.h"
 #include "utils/core/box.h"
 #include "utils/core/record.h"
 

@@ -54,11 +54,7 @@ NPU_ENUM(EinsumBroadcast, Broadcast, Directcast)
 NPU_PENDING_B_RECORD(TuContraction)
 NPU_PENDING_B_RECORD(LoweredSlide)
 
-namespace aten {
-NPU_PENDING_B_RECORD(AtenOperator)
-}  // namespace aten
 namespace tu_ops::tessaryn {
-NPU_PENDING_B_RECORD(TensorUnit)
 NPU_PENDING_B_RECORD(Command)
 }  // namespace tu_ops::tessaryn
 namespace tu_ops::sorvan {
@@ -113,12 +109,6 @@ class OperatorOption;
 struct Operator;
 
 }  // namespace npu::ir
-
-namespace npu::prim {
-struct PrimitiveOperator {
-  NPU_RECORD(PrimitiveOperator)
-};
-}  // namespace npu::prim
 
 #endif  // NPU_IR_OPERATOR_PENDING_B_H
 
