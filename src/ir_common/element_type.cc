@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "utils/core/checked.h"
+#include "utils/core/hash.h"
+#include "utils/core/stored.h"
 #include "utils/core/text.h"
 #include "utils/core/traits.h"
 
@@ -641,6 +643,22 @@ void npu_display(std::string& out, const ElementType& t) {
   append_real_display(out, scale_of(t.kind(), first));
   fmt::format_to(std::back_inserter(out), ", o: {}) x {}", zero_point_of(t.kind(), first),
                  info->quantization_parameters.size());
+}
+
+std::uint64_t ElementType::hash(const ElementType& t) {
+  return hash_wrapper(t.value);
+}
+void ElementType::debug(std::string& out, const ElementType& t) {
+  write_debug(out, t.value);
+}
+std::uint64_t ElementType::stored_size(const ElementType& t) {
+  return stored::stored_size(t.value);
+}
+void ElementType::write(stored::Writer& w, const ElementType& t) {
+  stored::write(w, t.value);
+}
+void ElementType::read(stored::Reader& r, ElementType& t) {
+  stored::read(r, t.value);
 }
 
 }  // namespace npu

@@ -20,6 +20,7 @@
 // quantized types, the QuantizationInfo.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,6 +37,11 @@
 #include "numeric/int4.h"
 #include "utils/core/error.h"
 #include "utils/core/record.h"
+
+namespace npu::stored {
+class Writer;
+class Reader;
+}  // namespace npu::stored
 
 namespace npu {
 
@@ -299,6 +305,40 @@ class ElementType {
   // point) pairs; more than one pair quantizes per axis on axis 0.
   static Result<ElementType> from_onnx_data_type(
       std::int32_t data_type, std::vector<std::pair<double, std::int32_t>> parameters);
+
+  // ---- record forms ---------------------------------------------------------------
+
+  // The hash, debug text and stored form of the twenty kinds are compiled once,
+  // in element_type.cc, not in every file that stores an element type. The
+  // hooks are templates so that they take an ElementType only: a kind's
+  // record, which converts to one, keeps the forms of a record.
+  template <std::same_as<ElementType> T>
+  friend std::uint64_t npu_hash(const T& t) {
+    return hash(t);
+  }
+  template <std::same_as<ElementType> T>
+  friend void npu_debug(std::string& out, const T& t) {
+    debug(out, t);
+  }
+  template <std::same_as<ElementType> T>
+  friend std::uint64_t npu_stored_size(const T& t) {
+    return stored_size(t);
+  }
+  template <std::same_as<ElementType> T>
+  friend void npu_stored_write(stored::Writer& w, const T& t) {
+    write(w, t);
+  }
+  template <std::same_as<ElementType> T>
+  friend void npu_stored_read(stored::Reader& r, T& t) {
+    read(r, t);
+  }
+
+ private:
+  static std::uint64_t hash(const ElementType& t);
+  static void debug(std::string& out, const ElementType& t);
+  static std::uint64_t stored_size(const ElementType& t);
+  static void write(stored::Writer& w, const ElementType& t);
+  static void read(stored::Reader& r, ElementType& t);
 };
 
 // QuantizationParameter::from_scale_zero_point over the code type of the

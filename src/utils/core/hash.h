@@ -40,12 +40,28 @@ constexpr std::uint64_t combine(std::uint64_t seed, std::uint64_t value) {
 
 std::uint64_t hash_bytes(const void* data, std::size_t size);
 
+// Where the hash of a record's fields starts.
+inline constexpr std::uint64_t kRecordSeed = 0x7265636f7264ULL;
+
 template <typename T>
 concept HasHashHook = requires(const T& v) {
   { npu_hash(v) } -> std::convertible_to<std::uint64_t>;
 };
 
 }  // namespace hash_detail
+
+template <typename T>
+std::uint64_t hash_value(const T& value);
+
+// The hash of a record's fields. A large record may take over its hash only
+// to compile it once, in its own .cc: its hook calls this.
+template <record::Record T>
+std::uint64_t hash_record(const T& value) {
+  std::uint64_t h = hash_detail::kRecordSeed;
+  record::for_each_field(
+      value, [&](std::string_view, const auto& f) { h = hash_detail::combine(h, hash_value(f)); });
+  return h;
+}
 
 template <typename T>
 std::uint64_t hash_value(const T& value) {
@@ -63,10 +79,7 @@ std::uint64_t hash_value(const T& value) {
     std::string_view s(value);
     return hash_bytes(s.data(), s.size());
   } else if constexpr (record::Record<T>) {
-    std::uint64_t h = 0x7265636f7264ULL;
-    record::for_each_field(value,
-                           [&](std::string_view, const auto& f) { h = combine(h, hash_value(f)); });
-    return h;
+    return hash_record(value);
   } else if constexpr (is_variant<T>::value) {
     return combine(value.index(), std::visit([](const auto& a) { return hash_value(a); }, value));
   } else if constexpr (is_optional<T>::value) {
@@ -101,6 +114,14 @@ std::uint64_t hash_value(const T& value) {
   } else {
     static_assert(sizeof(T) == 0, "type has no hash");
   }
+}
+
+// The hash of a one-field record holding `member`: what a wrapper that takes
+// over its own hash (to compile it once) returns, so its values stay those of
+// the generic form.
+template <typename M>
+std::uint64_t hash_wrapper(const M& member) {
+  return hash_detail::combine(hash_detail::kRecordSeed, hash_value(member));
 }
 
 // Hash functor for the standard hash containers.

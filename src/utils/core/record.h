@@ -16,8 +16,10 @@
 //   // debug text: TensorIndex(3); stored form: the u64 alone
 //
 // Every data member is listed, in declaration order: the order is the stored
-// format. The build checks that the list is complete (see "the field list
-// accounts for the whole object" below). Enums with data are `std::variant`s
+// format. A member named after a C++ keyword takes a trailing underscore
+// (`operator_`), which its text name leaves out ("operator"). The build
+// checks that the list is complete (see "the field list accounts for the
+// whole object" below). Enums with data are `std::variant`s
 // over one record per variant (the variant index is the declaration order); a
 // record that only wraps such a variant to give it methods is declared with
 // NPU_TRANSPARENT and behaves as its member in every form. Unit-only enums are
@@ -164,6 +166,13 @@ constexpr decltype(auto) inner(const T& value) {
   return value.*(std::get<0>(fields_of<T>).ptr);
 }
 
+// The text name of a field: its member name, less one trailing underscore, so
+// that a field named after a C++ keyword (`operator_`) reads as the word.
+constexpr std::string_view field_text(std::string_view member) {
+  if (member.size() > 1 && member.back() == '_') member.remove_suffix(1);
+  return member;
+}
+
 // ---- the field list accounts for the whole object --------------------------
 //
 // Every record checks where it is declared that its field list names every
@@ -295,7 +304,7 @@ constexpr std::string_view enum_name(E value) {
 // clang-format off
 #define NPU_RECORD_FIELD_(Type, name)                                                             \
   , ::npu::record::ListedField<Type, decltype(Type::name)>{                                       \
-        {#name, &Type::name}, __builtin_offsetof(Type, name)}
+        {::npu::record::field_text(#name), &Type::name}, __builtin_offsetof(Type, name)}
 
 // The function body is a complete-class context, so the check sees the
 // finished layout. In a record that is not standard-layout (members of mixed

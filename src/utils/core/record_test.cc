@@ -98,6 +98,15 @@ TEST(Record, DebugTextTakesTheQuotedForm) {
   EXPECT_EQ(fmt::format("scale {}", disp(1e20)), "scale 100000000000000000000");
 }
 
+struct Compare {
+  int operator_ = 0;
+  NPU_RECORD(Compare, operator_)
+};
+
+TEST(Record, KeywordFieldDropsItsTrailingUnderscore) {
+  EXPECT_EQ(to_debug(Compare{2}), "Compare { operator: 2 }");
+}
+
 TEST(Record, EqualityAndHashFollowTheFields) {
   Sample a = sample();
   Sample b = sample();

@@ -204,6 +204,24 @@ void write(Writer& w, const T& value);
 template <typename T>
 void read(Reader& r, T& value);
 
+// The stored form of a record's fields. A large record may take over its
+// stored form only to compile it once, in its own .cc: its hooks call these.
+template <record::Record T>
+std::uint64_t record_size(const T& value) {
+  std::uint64_t n = 0;
+  record::for_each_field(
+      value, [&](std::string_view, const auto& f) { n = checked_add(n, stored_size(f)); });
+  return n;
+}
+template <record::Record T>
+void write_record(Writer& w, const T& value) {
+  record::for_each_field(value, [&](std::string_view, const auto& f) { write(w, f); });
+}
+template <record::Record T>
+void read_record(Reader& r, T& value) {
+  record::for_each_field(value, [&](std::string_view, auto& f) { read(r, f); });
+}
+
 namespace detail {
 
 // Entries of a container in ascending key order (hash containers are sorted
@@ -269,10 +287,7 @@ std::uint64_t stored_size(const T& value) {
   } else if constexpr (record::TransparentRecord<T>) {
     return stored_size(record::inner(value));
   } else if constexpr (record::Record<T>) {
-    std::uint64_t n = 0;
-    record::for_each_field(
-        value, [&](std::string_view, const auto& f) { n = checked_add(n, stored_size(f)); });
-    return n;
+    return record_size(value);
   } else if constexpr (record::UnitEnum<T>) {
     return 4;
   } else if constexpr (is_variant<T>::value) {
@@ -325,7 +340,7 @@ void write(Writer& w, const T& value) {
   } else if constexpr (record::TransparentRecord<T>) {
     write(w, record::inner(value));
   } else if constexpr (record::Record<T>) {
-    record::for_each_field(value, [&](std::string_view, const auto& f) { write(w, f); });
+    write_record(w, value);
   } else if constexpr (record::UnitEnum<T>) {
     w.u32(static_cast<std::uint32_t>(value));
   } else if constexpr (is_variant<T>::value) {
@@ -379,7 +394,7 @@ void read(Reader& r, T& value) {
     read(r, record::inner(value));
   } else if constexpr (record::Record<T>) {
     Reader::Level level(r);
-    record::for_each_field(value, [&](std::string_view, auto& f) { read(r, f); });
+    read_record(r, value);
   } else if constexpr (record::UnitEnum<T>) {
     value = static_cast<T>(r.variant_index(record::enum_count<T>));
   } else if constexpr (is_variant<T>::value) {

@@ -127,6 +127,36 @@ auto ordered_entries(const C& c) {
 
 }  // namespace text_detail
 
+// The debug text of a record from its fields. A large record may take over
+// its debug text only to compile it once, in its own .cc: its hook calls this.
+template <record::Record T>
+void write_record_debug(std::string& out, const T& value) {
+  out += T::npu_record_name;
+  if constexpr (record::field_count<T> == 0) {
+    return;
+  } else if constexpr (T::npu_record_kind == record::Kind::Tuple) {
+    out += '(';
+    bool first = true;
+    record::for_each_field(value, [&](std::string_view, const auto& field) {
+      if (!first) out += ", ";
+      first = false;
+      write_debug(out, field);
+    });
+    out += ')';
+  } else {
+    out += " { ";
+    bool first = true;
+    record::for_each_field(value, [&](std::string_view name, const auto& field) {
+      if (!first) out += ", ";
+      first = false;
+      out += name;
+      out += ": ";
+      write_debug(out, field);
+    });
+    out += " }";
+  }
+}
+
 template <typename T>
 void write_debug(std::string& out, const T& value) {
   using namespace text_detail;
@@ -147,30 +177,7 @@ void write_debug(std::string& out, const T& value) {
   } else if constexpr (record::TransparentRecord<T>) {
     write_debug(out, record::inner(value));
   } else if constexpr (record::Record<T>) {
-    out += T::npu_record_name;
-    if constexpr (record::field_count<T> == 0) {
-      return;
-    } else if constexpr (T::npu_record_kind == record::Kind::Tuple) {
-      out += '(';
-      bool first = true;
-      record::for_each_field(value, [&](std::string_view, const auto& field) {
-        if (!first) out += ", ";
-        first = false;
-        write_debug(out, field);
-      });
-      out += ')';
-    } else {
-      out += " { ";
-      bool first = true;
-      record::for_each_field(value, [&](std::string_view name, const auto& field) {
-        if (!first) out += ", ";
-        first = false;
-        out += name;
-        out += ": ";
-        write_debug(out, field);
-      });
-      out += " }";
-    }
+    write_record_debug(out, value);
   } else if constexpr (record::UnitEnum<T>) {
     out += record::enum_name(value);
   } else if constexpr (is_variant<T>::value) {
