@@ -4,6 +4,3 @@
 
 #include "ir/operator/kinds_49_144_nested.h"  // IWYU pragma: export
 #include "ir/operator/kinds_49_144_plain.h"   // IWYU pragma: export
-
-#define NPU_IR_OPERATOR_KINDS_49_144_READ
-#include "ir/operator/pending_b.h"

@@ -16,10 +16,17 @@
 #include <vector>
 
 #include "ir/aten/aten_operator.h"
+#include "ir/contraction/contraction.h"
 #include "ir/operator/command_outputs.h"
+#include "ir/operator/operator_fwd.h"
+#include "ir/operator/option_fields.h"
 #include "ir/operator/pending_b.h"
 #include "ir/operator/subgraph.h"
+#include "ir/pass_ops/alu_ops.h"
+#include "ir/pass_ops/pass_ops.h"
+#include "ir/tensor_kernel/tensor_kernel.h"
 #include "ir/tu_ops/tessaryn/composition.h"
+#include "ir/vector_ops/vector_ops.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/shape/tagged_shape.h"
 #include "ir_common/tensor/tensor_index.h"

@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "ir/operator/pending_b.h"
+#include "ir/contraction/contraction.h"
+#include "ir/operator/option_fields.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/axis/padding.h"
 #include "ir_common/buffer.h"

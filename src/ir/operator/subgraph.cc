@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "ir/operator/kinds_49_144.h"
-#include "ir/operator/pending_b.h"
+#include "ir/operator/operator.h"
 #include "utils/core/hash.h"
 #include "utils/core/stored.h"
 #include "utils/core/text.h"

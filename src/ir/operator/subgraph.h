@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ir/operator/pending_b.h"
+#include "ir/operator/operator_fwd.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "utils/core/record.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "ir/operator/kinds_49_144.h"
 #include "ir/operator/kinds_49_144_testing.h"
+#include "ir/operator/operator.h"
 #include "ir_common/testing.h"
 #include "utils/core/stored.h"
 #include "utils/core/text.h"
