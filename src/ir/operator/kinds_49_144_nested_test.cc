@@ -1,12 +1,13 @@
-// Stored forms of the operator kinds 49 to 144 that carry programs, commands,
-// nested graphs and nested operator kinds.
+// Stored forms of the operator kinds 49 to 144 that carry programs and
+// tensor-unit commands: where their optional and nested fields sit.
+#include "ir/operator/kinds_49_144_nested.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 #include "ir/operator/kinds_49_144_testing.h"
-#include "ir/operator/operator.h"
 #include "ir_common/testing.h"
 #include "utils/core/stored.h"
 #include "utils/core/text.h"
@@ -20,42 +21,6 @@ using ir::testing::decoded;
 using ir::testing::expect_round_trip;
 using ir::testing::T;
 using npu::testing::L;
-
-TEST(OperatorKindsNested, CommandSpecStoresTheWrappedKindInFull) {
-  TessarynCommandSpec spec{std::nullopt, OperatorOption(Exp{T(3), T(7)})};
-  // No operator name: the tag of the absent mode, the wrapped kind's index 101
-  // and its fields.
-  auto plain = Bytes().u8(0).u32(101).u64(3).u64(7);
-  EXPECT_EQ(stored::encode(spec), std::vector<std::uint8_t>(plain));
-  EXPECT_EQ(stored::encode(spec).size(), 21u);
-  spec.trf_mode = TrfMode::FirstHalf;
-  auto with_mode = Bytes().u8(1).u32(0).u32(101).u64(3).u64(7);
-  EXPECT_EQ(stored::encode(spec), std::vector<std::uint8_t>(with_mode));
-  EXPECT_EQ(stored::encode(spec).size(), 25u);
-  EXPECT_EQ(decoded<TessarynCommandSpec>(with_mode), spec);
-  EXPECT_EQ(to_debug(spec),
-            "TessarynCommandSpec { trf_mode: Some(FirstHalf), inner: Exp { input: TensorIndex(3), "
-            "output: TensorIndex(7) } }");
-
-  EXPECT_EQ(decode_error<TessarynCommandSpec>(Bytes().u8(1).u32(3)),
-            "invalid value: integer `3`, expected variant index 0 <= i < 3");
-  EXPECT_EQ(decode_error<TessarynCommandSpec>(Bytes().u8(2)), "tag for enum is not valid, found 2");
-  EXPECT_EQ(decode_error<TessarynCommandSpec>(Bytes().u8(0).u32(145)),
-            "invalid value: integer `145`, expected variant index 0 <= i < 145");
-
-  // A spec may wrap a spec.
-  expect_round_trip(TessarynCommandSpec{
-      TrfMode::Full,
-      OperatorOption(TessarynCommandSpec{TrfMode::SecondHalf, OperatorOption(Exp{T(1), T(2)})})});
-}
-
-// Specs that wrap specs without end stop at the reader's depth limit instead
-// of exhausting the stack.
-TEST(OperatorKindsNested, NestingDepthIsBounded) {
-  Bytes deep;
-  for (int i = 0; i < 10000; ++i) deep.u8(0).u32(125);
-  EXPECT_EQ(decode_error<TessarynCommandSpec>(deep), "recursion limit exceeded");
-}
 
 TEST(OperatorKindsNested, TessarynCommandFieldOrder) {
   TessarynCommand command;
@@ -129,20 +94,6 @@ TEST(OperatorKindsNested, BinaryOpWithEmptyStatementLists) {
             std::vector<std::uint8_t>(Bytes(head).raw(stored::encode(op.bin_op)).u64(0)));
   EXPECT_EQ(decode_error<LowLevelBinaryOp>(Bytes(head).u32(26).u64(0)),
             "invalid value: integer `26`, expected variant index 0 <= i < 26");
-}
-
-TEST(OperatorKindsNested, RoundTrips) {
-  expect_round_trip(LowLevelPassOps{{T(1)}, T(2), {{7, T(3)}, {8, T(4)}}, pass_ops::PassOps{}});
-  expect_round_trip(LowLevelTuOps{{T(1), T(2)}, T(3), {tu_ops::tessaryn::TensorUnit{}}});
-  expect_round_trip(SorvanCommand{{T(1)}, T(2), T(3), tu_ops::sorvan::Command{}});
-  expect_round_trip(Primitive{{T(1)}, T(2), prim::PrimitiveOperator{}});
-  expect_round_trip(Aten{{T(1)}, {T(2), T(3)}, aten::AtenOperator{}});
-  expect_round_trip(TensorKernel{{T(1)}, T(2), tensor_kernel::TensorKernel{}});
-  expect_round_trip(TacticKernel{{}, T(2), tensor_kernel::TacticKernel{}});
-  expect_round_trip(LowLevelReduceOp{
-      {T(1)}, T(2), vector_ops::VectorOps{}, OriginalShape({AxisTagSize(L("C"), 4)})});
-  expect_round_trip(LowLevelVectorOps{{T(1)}, T(2), vector_ops::VectorOps{}});
-  expect_round_trip(HaloExchange{T(1), T(2), LoweredSlide{}, 30});
 }
 
 }  // namespace
