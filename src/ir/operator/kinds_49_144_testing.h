@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the stored-form tests of the operator kinds: a byte builder for
-// expected bytes and the round-trip expectation.
+// expected bytes, decoding in one step, and the shared round-trip check.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ir_common/stored_testing.h"
 #include "ir_common/tensor/tensor_index.h"
 #include "utils/core/stored.h"
 #include "utils/core/text.h"
@@ -46,17 +47,8 @@ struct Bytes {
   operator std::vector<std::uint8_t>() const { return v; }  // NOLINT: implicit on purpose
 };
 
-// Encoding gives as many bytes as the size pass counts, they decode to an
-// equal value, and that value encodes to the same bytes.
-template <typename V>
-void expect_round_trip(const V& value) {
-  std::vector<std::uint8_t> bytes = stored::encode(value);
-  EXPECT_EQ(stored::stored_size(value), bytes.size()) << to_debug(value);
-  auto back = stored::decode<V>(bytes);
-  ASSERT_TRUE(back) << back.error().message();
-  EXPECT_TRUE(*back == value) << to_debug(value) << "\n" << to_debug(*back);
-  EXPECT_EQ(stored::encode(*back), bytes) << to_debug(value);
-}
+// Encode, size pass, decode to an equal value, encode to the same bytes.
+using npu::testing::expect_round_trip;
 
 // The value that `bytes` decode to; a failure stops the test with its message.
 template <typename V>
