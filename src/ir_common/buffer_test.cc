@@ -242,6 +242,12 @@ TEST(Buffer, StoredForm) {
   EXPECT_EQ(bytes, (Bytes{3, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9}));
   EXPECT_EQ(stored::decode<Buffer>(bytes).value(), b);
   EXPECT_EQ(stored::encode(Buffer()), (Bytes{0, 0, 0, 0, 0, 0, 0, 0}));
+  // Only the bytes in use are written, whatever the capacity behind them.
+  Bytes roomy{5, 6};
+  roomy.reserve(64);
+  Buffer partial = Buffer::from_vec(std::move(roomy));
+  ASSERT_GT(partial.capacity(), partial.size());
+  EXPECT_EQ(stored::encode(partial), (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 5, 6}));
   Bytes truncated = {4, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9};
   EXPECT_EQ(stored::decode<Buffer>(truncated).error().message(),
             "io error: unexpected end of file");

@@ -6,6 +6,7 @@
 
 #include "ir_common/access/projection.h"
 #include "ir_common/access/sequencer.h"
+#include "ir_common/arbitrary.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/axis/padding.h"
 #include "ir_common/element_type.h"
@@ -13,16 +14,8 @@
 #include "ir_common/tensor/tensor.h"
 #include "ir_common/tensor/tensor_map.h"
 #include "ir_common/tensor_uid.h"
-#include "utils/core/arbitrary.h"
 
 namespace npu {
-
-// A buffer of a few arbitrary bytes.
-void npu_arbitrary(testing::Arbitrary& a, Buffer& b) {
-  std::vector<std::uint8_t> bytes(a.below(9));
-  for (auto& x : bytes) x = static_cast<std::uint8_t>(a.rng()());
-  b = Buffer::from_bytes(bytes);
-}
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ir/tu_ops/tessaryn/axis_info.h"
 #include "ir_common/stored_testing.h"
+#include "utils/core/arbitrary.h"
 #include "utils/core/testing.h"
 #include "utils/core/text.h"
 
@@ -30,6 +32,16 @@ TEST(ExecutionContext, StoredForm) {
   EXPECT_EQ(to_debug(ExecutionContext{ExecutionContext::Main{true}}),
             "Main { dual_channel: true }");
   EXPECT_EQ(to_debug(ExecutionContextId{ExecutionContextId::Id{7}}), "Id(7)");
+}
+
+TEST(StoredForms, ContextsAndCommitAxesRoundTrip) {
+  testing::Arbitrary a(7);
+  EXPECT_TRUE(testing::round_trips<ExecutionContext>(a, 20));
+  EXPECT_TRUE(testing::round_trips<ExecutionContextId>(a, 20));
+  EXPECT_TRUE(testing::round_trips<tu_ops::tessaryn::AxisInfo>(a, 20));
+  testing::read_damaged<ExecutionContext>(a, 200);
+  testing::read_damaged<ExecutionContextId>(a, 200);
+  testing::read_damaged<tu_ops::tessaryn::AxisInfo>(a, 200);
 }
 
 }  // namespace

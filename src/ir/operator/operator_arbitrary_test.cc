@@ -5,11 +5,13 @@
 
 namespace npu::ir {
 
+OperatorOption arbitrary_detail::arbitrary_of_kind(npu::testing::Arbitrary& a, std::size_t index) {
+  return index < kUpperKinds ? make_kind_at<0>(a, index, std::make_index_sequence<kUpperKinds>{})
+                             : make_upper_kind(a, index);
+}
+
 void npu_arbitrary(npu::testing::Arbitrary& a, OperatorOption& o) {
-  using namespace arbitrary_detail;
-  std::size_t index = a.below(kOperatorKindCount);
-  o = index < kUpperKinds ? make_kind_at<0>(a, index, std::make_index_sequence<kUpperKinds>{})
-                          : make_upper_kind(a, index);
+  o = arbitrary_detail::arbitrary_of_kind(a, a.below(kOperatorKindCount));
 }
 
 }  // namespace npu::ir

@@ -51,6 +51,9 @@ OperatorOption make_kind_at(npu::testing::Arbitrary& a, std::size_t index,
 inline constexpr std::size_t kUpperKinds = 49;
 OperatorOption make_upper_kind(npu::testing::Arbitrary& a, std::size_t index);
 
+// An arbitrary option of the kind at stored position `index`.
+OperatorOption arbitrary_of_kind(npu::testing::Arbitrary& a, std::size_t index);
+
 }  // namespace arbitrary_detail
 
 }  // namespace npu::ir

@@ -21,7 +21,7 @@
 #include "ir/pass_ops/alu_ops.h"
 #include "ir/pass_ops/branch_decl.h"
 #include "ir/pass_ops/pass_op.h"
-#include "ir/pass_ops/pending.h"
+#include "ir/tu_ops/tessaryn/branch_decls.h"
 #include "ir_common/axis/axis_desc.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/index.h"

@@ -1,9 +1,9 @@
 #include "ir/tu_ops/sequencer.h"
 
-#include "ir/tu_ops/record_hooks_impl.h"
+#include "utils/core/record_forms_impl.h"
 
 namespace npu::ir::tu_ops {
 
-NPU_RECORD_HOOKS_DEFINE(Sequencer)
+NPU_RECORD_FORMS_DEFINE(Sequencer)
 
 }  // namespace npu::ir::tu_ops

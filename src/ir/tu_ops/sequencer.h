@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "ir/tu_ops/record_hooks.h"
 #include "ir_common/access/projection.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops {
 
@@ -22,6 +22,6 @@ struct Sequencer {
   NPU_RECORD(Sequencer, source_shape, element_type, projection, target_tail_shape_alignment,
              use_generic_tail_shape_alignment)
 };
-NPU_RECORD_HOOKS(Sequencer)
+NPU_RECORD_FORMS(Sequencer)
 
 }  // namespace npu::ir::tu_ops

@@ -10,7 +10,6 @@
 #include <variant>
 
 #include "ir/graph/execution_context.h"
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/tessaryn/compute.h"
 #include "ir/tu_ops/tessaryn/feed_buffer.h"
 #include "ir/tu_ops/tessaryn/fetch_network.h"
@@ -19,6 +18,7 @@
 #include "ir/tu_ops/tessaryn/vector_engine.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
@@ -30,7 +30,7 @@ struct FetchUnit {
   FetchNetwork fetch_network;
   NPU_RECORD(FetchUnit, fetch_sequencer, fetch_network)
 };
-NPU_RECORD_HOOKS(FetchUnit)
+NPU_RECORD_FORMS(FetchUnit)
 
 struct OperationUnit {
   FeedBuffer feed_buffer;
@@ -38,7 +38,7 @@ struct OperationUnit {
   DotProductEngine dot_product_engine;
   NPU_RECORD(OperationUnit, feed_buffer, tensor_register_file_sequencer, dot_product_engine)
 };
-NPU_RECORD_HOOKS(OperationUnit)
+NPU_RECORD_FORMS(OperationUnit)
 
 // The write of a unit's result into a register file, when it ends with one.
 struct OptionWriteToTensorRegisterFileNone {
@@ -79,6 +79,6 @@ struct TensorUnit {
              cast_compaction, transpose_engine, commit_unit, output_shape, gat_after_ve, context,
              context_id, write_to_tensor_register_file)
 };
-NPU_RECORD_HOOKS(TensorUnit)
+NPU_RECORD_FORMS(TensorUnit)
 
 }  // namespace npu::ir::tu_ops::tessaryn

@@ -1,14 +1,14 @@
 #include "ir/tu_ops/tessaryn/compute.h"
 
-#include "ir/tu_ops/record_hooks_impl.h"
+#include "utils/core/record_forms_impl.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
-NPU_RECORD_HOOKS_DEFINE(DotProductEngine)
-NPU_RECORD_HOOKS_DEFINE(GlobalAdderTree)
-NPU_RECORD_HOOKS_DEFINE(LocalVectorReduceTree)
-NPU_RECORD_HOOKS_DEFINE(CastCompaction)
-NPU_RECORD_HOOKS_DEFINE(TransposeEngine)
-NPU_RECORD_HOOKS_DEFINE(CommitUnit)
+NPU_RECORD_FORMS_DEFINE(DotProductEngine)
+NPU_RECORD_FORMS_DEFINE(GlobalAdderTree)
+NPU_RECORD_FORMS_DEFINE(LocalVectorReduceTree)
+NPU_RECORD_FORMS_DEFINE(CastCompaction)
+NPU_RECORD_FORMS_DEFINE(TransposeEngine)
+NPU_RECORD_FORMS_DEFINE(CommitUnit)
 
 }  // namespace npu::ir::tu_ops::tessaryn

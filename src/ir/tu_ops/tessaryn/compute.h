@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ir/graph/execution_context.h"
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/tessaryn/axis_info.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/axis/padding.h"
@@ -20,6 +19,7 @@
 #include "ir_common/shape/buffer_shape.h"
 #include "ir_common/shape/tagged_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
@@ -81,7 +81,7 @@ struct DotProductEngine {
   NPU_RECORD(DotProductEngine, input_shape, input_element_type, filter_element_type,
              head_contraction_mode, tail_contraction_mode, mac_rows, acc_major_mode)
 };
-NPU_RECORD_HOOKS(DotProductEngine)
+NPU_RECORD_FORMS(DotProductEngine)
 
 // ---- global adder tree ----------------------------------------------------------
 
@@ -133,7 +133,7 @@ struct GlobalAdderTree {
   NPU_RECORD(GlobalAdderTree, input_shape, element_type, contraction_mode, num_contraction_axes,
              promoted_axes, output_padding, promotion_info, valid_count, context, context_id)
 };
-NPU_RECORD_HOOKS(GlobalAdderTree)
+NPU_RECORD_FORMS(GlobalAdderTree)
 
 // ---- local vector reduce tree -----------------------------------------------------
 
@@ -151,7 +151,7 @@ struct LocalVectorReduceTree {
   NPU_RECORD(LocalVectorReduceTree, input_shape, original_shape, element_type, contraction_mode,
              context, context_id)
 };
-NPU_RECORD_HOOKS(LocalVectorReduceTree)
+NPU_RECORD_FORMS(LocalVectorReduceTree)
 
 // ---- cast compaction -------------------------------------------------------------
 
@@ -163,7 +163,7 @@ struct CastCompaction {
   ExecutionContextId context_id;
   NPU_RECORD(CastCompaction, input_shape, output_element_type, compaction_count, context_id)
 };
-NPU_RECORD_HOOKS(CastCompaction)
+NPU_RECORD_FORMS(CastCompaction)
 
 // ---- transpose engine -------------------------------------------------------------
 
@@ -197,7 +197,7 @@ struct TransposeEngine {
   ExecutionContextId context_id;
   NPU_RECORD(TransposeEngine, option, input_shape, output_shape, element_type, context, context_id)
 };
-NPU_RECORD_HOOKS(TransposeEngine)
+NPU_RECORD_FORMS(TransposeEngine)
 
 // ---- commit unit ------------------------------------------------------------------
 
@@ -227,6 +227,6 @@ struct CommitUnit {
              num_in_slice_axes, axis_order, padding_info_map, axis_info_map,
              output_tail_shape_alignment, execution_context, slice_bitmap)
 };
-NPU_RECORD_HOOKS(CommitUnit)
+NPU_RECORD_FORMS(CommitUnit)
 
 }  // namespace npu::ir::tu_ops::tessaryn

@@ -1,9 +1,9 @@
 #include "ir/tu_ops/tessaryn/feed_buffer.h"
 
-#include "ir/tu_ops/record_hooks_impl.h"
+#include "utils/core/record_forms_impl.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
-NPU_RECORD_HOOKS_DEFINE(FeedBuffer)
+NPU_RECORD_FORMS_DEFINE(FeedBuffer)
 
 }  // namespace npu::ir::tu_ops::tessaryn

@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "ir/tu_ops/record_hooks.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
@@ -65,6 +65,6 @@ struct FeedBuffer {
   NPU_RECORD(FeedBuffer, input_shape, element_type, operations, sliding, tilings, num_channels,
              input_transpose, initial_shift_dim)
 };
-NPU_RECORD_HOOKS(FeedBuffer)
+NPU_RECORD_FORMS(FeedBuffer)
 
 }  // namespace npu::ir::tu_ops::tessaryn

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <variant>
 
-#include "ir/tu_ops/record_hooks.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
@@ -87,6 +87,6 @@ struct FetchNetwork {
   NPU_RECORD(FetchNetwork, input_shape, element_type, words_per_packet, broadcast_kind, flit_size,
              feed_to_dpe)
 };
-NPU_RECORD_HOOKS(FetchNetwork)
+NPU_RECORD_FORMS(FetchNetwork)
 
 }  // namespace npu::ir::tu_ops::tessaryn

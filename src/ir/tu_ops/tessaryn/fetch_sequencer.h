@@ -9,13 +9,13 @@
 #include <variant>
 #include <vector>
 
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sequencer.h"
 #include "ir_common/access/fetch_mode.h"
 #include "ir_common/axis/axis_tag.h"
 #include "ir_common/buffer.h"
 #include "ir_common/element_type.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
@@ -114,6 +114,6 @@ struct FetchSequencer {
   NPU_RECORD(FetchSequencer, sequencer, buffer, fetch_mode, padding, conversion, interleave,
              interleaving_inner_axis, custom_bases)
 };
-NPU_RECORD_HOOKS(FetchSequencer)
+NPU_RECORD_FORMS(FetchSequencer)
 
 }  // namespace npu::ir::tu_ops::tessaryn

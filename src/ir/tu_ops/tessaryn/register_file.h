@@ -9,13 +9,13 @@
 #include <optional>
 
 #include "ir/graph/execution_context.h"
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sequencer.h"
 #include "ir/tu_ops/tessaryn/fetch_network.h"
 #include "ir_common/buffer.h"
 #include "ir_common/element_type.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
@@ -68,7 +68,7 @@ struct WriteToRegisterFile {
   NPU_RECORD(WriteToRegisterFile, register_file_type, source_shape, element_type, data_offset,
              rf_offset, rf_size, write_flits_per_period, write_valid_flits_per_period, flit_size)
 };
-NPU_RECORD_HOOKS(WriteToRegisterFile)
+NPU_RECORD_FORMS(WriteToRegisterFile)
 
 struct LoadRegisterFile {
   FetchNetwork fetch_network;
@@ -77,7 +77,7 @@ struct LoadRegisterFile {
   std::optional<Buffer> buffer;
   NPU_RECORD(LoadRegisterFile, fetch_network, write_to_rf, buffer)
 };
-NPU_RECORD_HOOKS(LoadRegisterFile)
+NPU_RECORD_FORMS(LoadRegisterFile)
 
 struct LoadTensorRegisterFile {
   LoadRegisterFile load_register_file;
@@ -85,7 +85,7 @@ struct LoadTensorRegisterFile {
   ExecutionContext execution_context;
   NPU_RECORD(LoadTensorRegisterFile, load_register_file, mac_rows, execution_context)
 };
-NPU_RECORD_HOOKS(LoadTensorRegisterFile)
+NPU_RECORD_FORMS(LoadTensorRegisterFile)
 
 struct TensorRegisterFileSequencer {
   Sequencer sequencer;
@@ -95,6 +95,6 @@ struct TensorRegisterFileSequencer {
   bool int4_to_int8 = false;
   NPU_RECORD(TensorRegisterFileSequencer, sequencer, mac_rows, reg_read_cache_mode, int4_to_int8)
 };
-NPU_RECORD_HOOKS(TensorRegisterFileSequencer)
+NPU_RECORD_FORMS(TensorRegisterFileSequencer)
 
 }  // namespace npu::ir::tu_ops::tessaryn

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ir/graph/execution_context.h"
-#include "ir/tu_ops/record_hooks.h"
 #include "ir/tu_ops/sequencer.h"
 #include "ir/tu_ops/tessaryn/register_file.h"
 #include "ir_common/axis/axis_desc.h"
@@ -17,6 +16,7 @@
 #include "ir_common/option_quantization.h"
 #include "ir_common/shape/buffer_shape.h"
 #include "utils/core/record.h"
+#include "utils/core/record_forms.h"
 
 namespace npu::ir::tu_ops::tessaryn {
 
@@ -96,7 +96,7 @@ struct VectorEngine {
   NPU_RECORD(VectorEngine, input_shape, element_type, register_file, operation, clip,
              quantization_parameters, tessaryn_alu, group_size, context, context_id)
 };
-NPU_RECORD_HOOKS(VectorEngine)
+NPU_RECORD_FORMS(VectorEngine)
 
 enum class VrfReadMode { ContiguousRead, BroadcastRead };
 NPU_ENUM(VrfReadMode, ContiguousRead, BroadcastRead)
@@ -109,7 +109,7 @@ struct VectorRegisterFileIndexer {
   std::vector<TileAxisSize> tile_axis_size;
   NPU_RECORD(VectorRegisterFileIndexer, sequencer, indexer_module, read_mode, tile_axis_size)
 };
-NPU_RECORD_HOOKS(VectorRegisterFileIndexer)
+NPU_RECORD_FORMS(VectorRegisterFileIndexer)
 
 struct OptionVectorRegisterFileIndexerNone {
   NPU_RECORD_NAMED(OptionVectorRegisterFileIndexerNone, "None")
@@ -131,13 +131,13 @@ struct VectorRegisterFileSequencer {
   OptionVectorRegisterFileIndexer write_indexer;
   NPU_RECORD(VectorRegisterFileSequencer, read_indexer, write_indexer)
 };
-NPU_RECORD_HOOKS(VectorRegisterFileSequencer)
+NPU_RECORD_FORMS(VectorRegisterFileSequencer)
 
 struct VectorRegisterFileUnit {
   LoadRegisterFile load_vector_register_file;
   VectorRegisterFileSequencer vector_register_file_sequencer;
   NPU_RECORD(VectorRegisterFileUnit, load_vector_register_file, vector_register_file_sequencer)
 };
-NPU_RECORD_HOOKS(VectorRegisterFileUnit)
+NPU_RECORD_FORMS(VectorRegisterFileUnit)
 
 }  // namespace npu::ir::tu_ops::tessaryn

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for a record another branch is adding: the branch declarations of
-// a vector-engine pass. Removed when that record lands.
+// The branch declarations of a vector-engine pass; stored as their list alone
+// (a u64 count, then each declaration).
 
 #include <vector>
 
