@@ -11,16 +11,8 @@
 
 #include "ir/aten/testing.h"
 #include "ir/operator/operator.h"
-#include "ir_common/buffer.h"
+#include "ir_common/arbitrary.h"
 #include "utils/core/arbitrary.h"
-
-namespace npu {
-
-// A buffer of a few arbitrary bytes (the instructions of `IsaInstruction`, the
-// data of the tensors of a sub-graph).
-void npu_arbitrary(npu::testing::Arbitrary& a, Buffer& b);
-
-}  // namespace npu
 
 namespace npu::ir {
 
