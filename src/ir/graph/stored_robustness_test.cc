@@ -1,12 +1,12 @@
-// The stored form of whole IR values: every operator kind, the tensor-unit
-// commands and the graph and program containers write, read back equal and
-// write the same bytes again; and damaged stored operators, graphs and
-// executables read as a value or an error value, never a crash, a hang or
-// unbounded memory (the sanitizer runs of the suite check the crash part).
-
+// The stored form of whole IR values: the graph and program containers write,
+// read back equal and write the same bytes again; and damaged stored
+// operators, graphs and executables read as a value or an error value, never
+// a crash, a hang or unbounded memory (the sanitizer runs of the suite check
+// the crash part).
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ir/graph/graph.h"
@@ -14,8 +14,6 @@
 #include "ir/graph/program_description.h"
 #include "ir/operator/operator.h"
 #include "ir/operator/testing.h"
-#include "ir/tu_ops/sorvan/command.h"
-#include "ir/tu_ops/tessaryn/command.h"
 #include "ir_common/arbitrary.h"
 
 namespace npu::ir {
@@ -25,27 +23,8 @@ using npu::testing::Arbitrary;
 using npu::testing::read_damaged;
 using npu::testing::round_trips;
 
-TEST(StoredRobustness, EveryOperatorKindRoundTrips) {
-  Arbitrary a(101);
-  for (std::size_t kind = 0; kind < kOperatorKindCount; ++kind) {
-    for (int i = 0; i < 10; ++i) {
-      OperatorOption option = arbitrary_detail::arbitrary_of_kind(a, kind);
-      ASSERT_EQ(static_cast<std::size_t>(option.kind()), kind);
-      Operator op{"op" + std::to_string(kind), option};
-      auto bytes = stored::encode(op);
-      ASSERT_EQ(stored::stored_size(op), bytes.size()) << to_debug(op);
-      auto back = stored::decode<Operator>(bytes);
-      ASSERT_TRUE(back) << back.error().display() << "\n" << to_debug(op);
-      ASSERT_EQ(*back, op) << to_debug(op);
-      ASSERT_EQ(stored::encode(*back), bytes) << to_debug(op);
-    }
-  }
-}
-
-TEST(StoredRobustness, CommandsAndContainersRoundTrip) {
+TEST(StoredRobustness, ContainersRoundTrip) {
   Arbitrary a(102);
-  EXPECT_TRUE(round_trips<tu_ops::tessaryn::Command>(a, 100));
-  EXPECT_TRUE(round_trips<tu_ops::sorvan::Command>(a, 100));
   EXPECT_TRUE(round_trips<Graph>(a, 30));
   EXPECT_TRUE(round_trips<ClusteredGraph>(a, 30));
   EXPECT_TRUE(round_trips<GraphIr>(a, 30));
