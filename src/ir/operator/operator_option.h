@@ -26,9 +26,9 @@
 #include <variant>
 
 #include "ir/operator/kinds_0_48.h"
+#include "ir/operator/kinds_49_144.h"
 #include "ir/operator/operator_fwd.h"
 #include "ir/operator/operator_kinds.h"
-#include "ir/operator/pending.h"
 #include "utils/core/record.h"
 
 namespace npu::stored {

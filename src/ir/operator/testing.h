@@ -9,7 +9,9 @@
 #include <tuple>
 #include <utility>
 
-#include "ir/operator/operator_option.h"
+#include "ir/aten/testing.h"
+#include "ir/operator/operator.h"
+#include "ir_common/arbitrary.h"
 #include "utils/core/arbitrary.h"
 
 namespace npu::ir {
