@@ -15,7 +15,8 @@ std::uint64_t hash_bytes(const void* data, std::size_t size) {
     size -= 8;
   }
   std::uint64_t tail = 0;
-  std::memcpy(&tail, p, size);
+  // An empty range may have no storage at all (a null pointer).
+  if (size != 0) std::memcpy(&tail, p, size);
   h = (h ^ tail) * 0x100000001b3ULL;
   return mix(h);
 }
