@@ -89,35 +89,34 @@ TEST(SorvanCommand, StoredBytes) {
   // variant index only.
   Bytes trf = enc(Command(StoTrf{CommandStoTrf{load()}}));
   Bytes vrf = enc(Command(StoVrf{CommandStoVrf{load()}}));
-  EXPECT_EQ(trf, cat({u32_bytes(1), enc(load())}));
-  EXPECT_EQ(vrf, cat({u32_bytes(2), enc(load())}));
+  EXPECT_EQ(trf, cat({u32le(1), enc(load())}));
+  EXPECT_EQ(vrf, cat({u32le(2), enc(load())}));
 
-  EXPECT_EQ(enc(BroadcastKind{BroadcastKindTranspose{2}}), cat({u32_bytes(3), u64_bytes(2)}));
+  EXPECT_EQ(enc(BroadcastKind{BroadcastKindTranspose{2}}), cat({u32le(3), u64le(2)}));
 
   // Without padding the fetch sequencer ends with the padding's index after
   // its optional buffer.
   FetchSequencer plain;
-  EXPECT_EQ(enc(plain), cat({enc(plain.sequencer), {0}, u32_bytes(0)}));
+  EXPECT_EQ(enc(plain), cat({enc(plain.sequencer), {0}, u32le(0)}));
   FetchSequencer with_buffer;
   with_buffer.buffer = Buffer::from_bytes(Bytes{9});
-  EXPECT_EQ(enc(with_buffer),
-            cat({enc(with_buffer.sequencer), {1}, u64_bytes(1), {9}, u32_bytes(0)}));
+  EXPECT_EQ(enc(with_buffer), cat({enc(with_buffer.sequencer), {1}, u64le(1), {9}, u32le(0)}));
 
   // A padded last axis: the index, the tag, the left and the right padding.
   FetchSequencer padded = padded_sequencer();
   const auto& pad = std::get<FetchPaddingLastAxisPad>(padded.padding.value);
-  EXPECT_EQ(enc(padded.padding), cat({u32_bytes(1), enc(pad.last_axis), enc(pad.left_padding),
-                                      u32_bytes(1), u64_bytes(5)}));
-  EXPECT_EQ(enc(RightPadding{}), u32_bytes(0));
+  EXPECT_EQ(enc(padded.padding),
+            cat({u32le(1), enc(pad.last_axis), enc(pad.left_padding), u32le(1), u64le(5)}));
+  EXPECT_EQ(enc(RightPadding{}), u32le(0));
 
   // Axes of the commit unit: a leaf is its index alone, a merged axis 20 bytes.
-  EXPECT_EQ(enc(AxisInfo{AxisInfoMerged{0, 1}}), cat({u32_bytes(1), u64_bytes(0), u64_bytes(1)}));
-  EXPECT_EQ(enc(AxisInfo{}), u32_bytes(0));
+  EXPECT_EQ(enc(AxisInfo{AxisInfoMerged{0, 1}}), cat({u32le(1), u64le(0), u64le(1)}));
+  EXPECT_EQ(enc(AxisInfo{}), u32le(0));
 
   // The optional blocks of an execution: one tag byte each, the adder tree
   // before the operation unit.
   CommandTuExec bare;
-  EXPECT_EQ(enc(Command(TuExec{bare})), cat({u32_bytes(0),
+  EXPECT_EQ(enc(Command(TuExec{bare})), cat({u32le(0),
                                              enc(bare.fetch_unit),
                                              {0, 0, 0},
                                              enc(bare.commit_unit),
@@ -137,17 +136,16 @@ TEST(SorvanCommand, StoredBytes) {
 
   // The reduction selectors of the dot-product engine.
   EXPECT_EQ(enc(HeadContractionMode{HeadContractionModeAdd{{1, 2}}}),
-            cat({u32_bytes(1), u64_bytes(2), u64_bytes(1), u64_bytes(2)}));
-  EXPECT_EQ(enc(HeadContractionMode{HeadContractionModeMax{}}), u32_bytes(2));
-  EXPECT_EQ(enc(TailContractionMode{TailContractionModeMax{3}}), cat({u32_bytes(2), u64_bytes(3)}));
+            cat({u32le(1), u64le(2), u64le(1), u64le(2)}));
+  EXPECT_EQ(enc(HeadContractionMode{HeadContractionModeMax{}}), u32le(2));
+  EXPECT_EQ(enc(TailContractionMode{TailContractionModeMax{3}}), cat({u32le(2), u64le(3)}));
 }
 
 TEST(SorvanCommand, LayoutsSharedWithTheSecondGeneration) {
   // The left padding is the second generation's: 4 or 12 bytes.
   FetchPadding pad{FetchPadding::LastAxisPad{
       tag_label("W"), {tessaryn::LeftPadding::Padding{3}}, {RightPadding::None{}}}};
-  EXPECT_EQ(enc(pad),
-            cat({u32_bytes(1), enc(tag_label("W")), u32_bytes(1), u64_bytes(3), u32_bytes(0)}));
+  EXPECT_EQ(enc(pad), cat({u32le(1), enc(tag_label("W")), u32le(1), u64le(3), u32le(0)}));
 
   // The feed buffer is the first five fields of the second generation's.
   tessaryn::FeedBuffer second;
@@ -172,7 +170,7 @@ TEST(SorvanCommand, LayoutsSharedWithTheSecondGeneration) {
   WriteToRegisterFile write;
   write.register_file_type = tessaryn::RegisterFileType::VectorRegisterFile;
   Bytes write_bytes = enc(write);
-  EXPECT_EQ(Bytes(write_bytes.begin(), write_bytes.begin() + 4), u32_bytes(1));
+  EXPECT_EQ(Bytes(write_bytes.begin(), write_bytes.begin() + 4), u32le(1));
   EXPECT_EQ(write_bytes.size(),
             4 + enc(write.source_shape).size() + enc(write.element_type).size() + 6 * 8);
 }
@@ -182,13 +180,13 @@ TEST(SorvanCommand, ReadErrors) {
     return "invalid value: integer `" + std::to_string(index) +
            "`, expected variant index 0 <= i < " + std::to_string(count);
   };
-  EXPECT_EQ(read_error<Command>(u32_bytes(3)), variant_error(3, 3));
-  EXPECT_EQ(read_error<BroadcastKind>(cat({u32_bytes(4), u64_bytes(0)})), variant_error(4, 4));
-  EXPECT_EQ(read_error<FetchPadding>(u32_bytes(2)), variant_error(2, 2));
-  EXPECT_EQ(read_error<RightPadding>(u32_bytes(2)), variant_error(2, 2));
-  EXPECT_EQ(read_error<AxisInfo>(u32_bytes(2)), variant_error(2, 2));
-  EXPECT_EQ(read_error<HeadContractionMode>(u32_bytes(3)), variant_error(3, 3));
-  EXPECT_EQ(read_error<TailContractionMode>(u32_bytes(3)), variant_error(3, 3));
+  EXPECT_EQ(read_error<Command>(u32le(3)), variant_error(3, 3));
+  EXPECT_EQ(read_error<BroadcastKind>(cat({u32le(4), u64le(0)})), variant_error(4, 4));
+  EXPECT_EQ(read_error<FetchPadding>(u32le(2)), variant_error(2, 2));
+  EXPECT_EQ(read_error<RightPadding>(u32le(2)), variant_error(2, 2));
+  EXPECT_EQ(read_error<AxisInfo>(u32le(2)), variant_error(2, 2));
+  EXPECT_EQ(read_error<HeadContractionMode>(u32le(3)), variant_error(3, 3));
+  EXPECT_EQ(read_error<TailContractionMode>(u32le(3)), variant_error(3, 3));
   GlobalAdderTree tree;
   Bytes tree_bytes = enc(tree);
   Bytes mode_at = cat({enc(tree.input_shape), enc(tree.element_type)});

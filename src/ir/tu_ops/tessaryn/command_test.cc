@@ -56,9 +56,8 @@ TEST(TessarynCommand, RoundTrips) {
 
 TEST(TessarynCommand, StoredBytes) {
   CommandVoid v{100, ProjectionShape{}, BufferType::Acc, bf16(), {ExecutionContext::Sub{}}};
-  EXPECT_EQ(enc(Command(Void{v})),
-            cat({u32_bytes(5), u64_bytes(100), enc(v.output_shape), u32_bytes(5),
-                 enc(v.output_element_type), enc(v.execution_context)}));
+  EXPECT_EQ(enc(Command(Void{v})), cat({u32le(5), u64le(100), enc(v.output_shape), u32le(5),
+                                        enc(v.output_element_type), enc(v.execution_context)}));
 
   // The store into the tensor register file has no count or length around
   // its record: the load, its MAC rows and context, then the offset.
@@ -67,12 +66,12 @@ TEST(TessarynCommand, StoredBytes) {
   sto.load_tensor_register_file.mac_rows = 4;
   sto.load_tensor_register_file.execution_context = {ExecutionContext::Sub{}};
   EXPECT_EQ(enc(Command(StoTrf{sto})),
-            cat({u32_bytes(1), enc(sto.load_tensor_register_file.load_register_file), u64_bytes(4),
-                 u32_bytes(1), u64_bytes(16)}));
+            cat({u32le(1), enc(sto.load_tensor_register_file.load_register_file), u64le(4),
+                 u32le(1), u64le(16)}));
 
-  EXPECT_EQ(enc(CommitTo{CommitToVrf{}}), u32_bytes(2));
+  EXPECT_EQ(enc(CommitTo{CommitToVrf{}}), u32le(2));
   CommitTo trf{CommitToTrf{{WriteToRegisterFile{}, 4}}};
-  EXPECT_EQ(enc(trf), cat({u32_bytes(1), enc(WriteToRegisterFile{}), u64_bytes(4)}));
+  EXPECT_EQ(enc(trf), cat({u32le(1), enc(WriteToRegisterFile{}), u64le(4)}));
 
   // Ranges: the count, then 48 bytes per range.
   CommandParallelCopy copy = parallel_copy();
@@ -81,17 +80,17 @@ TEST(TessarynCommand, StoredBytes) {
                     enc(copy.output_shape),
                     enc(copy.element_type),
                     {2},
-                    u64_bytes(64),
-                    u64_bytes(8)});
-  EXPECT_EQ(enc(copy), cat({head, u64_bytes(0)}));
+                    u64le(64),
+                    u64le(8)});
+  EXPECT_EQ(enc(copy), cat({head, u64le(0)}));
   copy.ranges = {{{1, 2, 3}, {4, 5, 6}}};
-  EXPECT_EQ(enc(copy), cat({head, u64_bytes(1), u64_bytes(1), u64_bytes(2), u64_bytes(3),
-                            u64_bytes(4), u64_bytes(5), u64_bytes(6)}));
+  EXPECT_EQ(enc(copy),
+            cat({head, u64le(1), u64le(1), u64le(2), u64le(3), u64le(4), u64le(5), u64le(6)}));
 
   // An execution with none of its five optional blocks; then with all of them.
   CommandTuExec bare;
   Bytes tail = cat({enc(bare.commit_to), enc(bare.output_shape), enc(bare.context),
-                    enc(bare.context_id), u64_bytes(0)});
+                    enc(bare.context_id), u64le(0)});
   EXPECT_EQ(enc(bare), cat({enc(bare.fetch_unit), {0, 0, 0, 0, 0}, tail}));
   CommandTuExec full = tu_exec();
   EXPECT_EQ(enc(full), cat({enc(full.fetch_unit),
@@ -107,11 +106,11 @@ TEST(TessarynCommand, StoredBytes) {
                             enc(*full.transpose_engine),
                             enc(full.commit_to),
                             enc(full.output_shape),
-                            u32_bytes(0),
+                            u32le(0),
                             {1},
-                            u32_bytes(1),
-                            u64_bytes(7),
-                            u64_bytes(2)}));
+                            u32le(1),
+                            u64le(7),
+                            u64le(2)}));
 }
 
 TEST(TessarynCommand, ReadErrors) {
@@ -119,9 +118,9 @@ TEST(TessarynCommand, ReadErrors) {
     return "invalid value: integer `" + std::to_string(index) +
            "`, expected variant index 0 <= i < " + std::to_string(count);
   };
-  EXPECT_EQ(read_error<Command>(u32_bytes(6)), variant_error(6, 6));
-  EXPECT_EQ(read_error<CommitTo>(u32_bytes(3)), variant_error(3, 3));
-  EXPECT_EQ(read_error<CommandVoid>(cat({u64_bytes(1), enc(ProjectionShape{}), u32_bytes(7)})),
+  EXPECT_EQ(read_error<Command>(u32le(6)), variant_error(6, 6));
+  EXPECT_EQ(read_error<CommitTo>(u32le(3)), variant_error(3, 3));
+  EXPECT_EQ(read_error<CommandVoid>(cat({u64le(1), enc(ProjectionShape{}), u32le(7)})),
             variant_error(7, 7));
 
   // An optional block whose tag is neither 0 nor 1.

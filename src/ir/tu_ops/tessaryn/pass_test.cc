@@ -63,7 +63,7 @@ TEST(VePass, RoundTrips) {
 TEST(VePass, StoredBytes) {
   // The seventeen fields in order, each optional a tag byte and its value.
   VePass p = full_pass();
-  EXPECT_EQ(enc(p), cat({u32_bytes(1),
+  EXPECT_EQ(enc(p), cat({u32le(1),
                          {1},
                          enc(small_shape()),
                          enc(p.input_element_type),
@@ -74,36 +74,36 @@ TEST(VePass, StoredBytes) {
                          {1},
                          enc(*p.cache_element_type),
                          {1},
-                         u64_bytes(3),
+                         u64le(3),
                          {1},
-                         u64_bytes(1),
+                         u64le(1),
                          enc(p.original_shape->front()),
                          {1},
                          enc(*p.output_shape),
                          {1},
                          enc(*p.output_element_type),
-                         u64_bytes(2),
+                         u64le(2),
                          enc(p.nodes[0]),
                          enc(p.nodes[1]),
                          enc(p.gen_branch),
                          enc(p.aug_branch),
                          {1, 0, 1},
-                         u64_bytes(2),
-                         u64_bytes(5)}));
+                         u64le(2),
+                         u64le(5)}));
 
   // A pass without nodes stores the count 0 and reads back with no nodes.
   VePass empty;
   Bytes empty_bytes = enc(empty);
-  EXPECT_EQ(empty_bytes, cat({u32_bytes(0),
+  EXPECT_EQ(empty_bytes, cat({u32le(0),
                               enc(BufferShape{}),
                               enc(empty.input_element_type),
                               {0, 0, 0, 0, 0, 0, 0},
-                              u64_bytes(0),
-                              u32_bytes(0),
-                              u32_bytes(0),
+                              u64le(0),
+                              u32le(0),
+                              u32le(0),
                               {0, 0, 0},
-                              u64_bytes(0),
-                              u64_bytes(0)}));
+                              u64le(0),
+                              u64le(0)}));
   EXPECT_TRUE(stored::decode<VePass>(empty_bytes)->nodes.empty());
 
   // The constant integer 7: the variant, the constant's variant, the value.
@@ -113,33 +113,32 @@ TEST(VePass, StoredBytes) {
   EXPECT_EQ(enc(VePassBranch{std::nullopt, std::nullopt, {ValidAlways{}}}),
             (Bytes{0, 0, 3, 0, 0, 0}));
   // Unit variants are their index alone.
-  EXPECT_EQ(enc(GenBranch{GenBranchWithLog{}}), u32_bytes(1));
-  EXPECT_EQ(enc(AugBranch{AugBranchWithValid{}}), u32_bytes(2));
-  EXPECT_EQ(enc(AugBranch{AugBranchWithCount{4}}), cat({u32_bytes(1), u64_bytes(4)}));
-  EXPECT_EQ(enc(ValidBranchIds{ValidBranch{{7}}}), cat({u32_bytes(0), u64_bytes(1), u64_bytes(7)}));
+  EXPECT_EQ(enc(GenBranch{GenBranchWithLog{}}), u32le(1));
+  EXPECT_EQ(enc(AugBranch{AugBranchWithValid{}}), u32le(2));
+  EXPECT_EQ(enc(AugBranch{AugBranchWithCount{4}}), cat({u32le(1), u64le(4)}));
+  EXPECT_EQ(enc(ValidBranchIds{ValidBranch{{7}}}), cat({u32le(0), u64le(1), u64le(7)}));
   // The declarations of the branches are their list alone.
   BranchDecls decls{{pass_ops::BranchDecl{pass_ops::BranchId(1), {pass_ops::InputCmp::True{}}},
                      pass_ops::BranchDecl{pass_ops::BranchId(4), {pass_ops::InputCmp::True{}}}}};
-  EXPECT_EQ(
-      enc(GenBranch{GenBranchWithBranchDecls{decls}}),
-      cat({u32_bytes(2), u64_bytes(2), u64_bytes(1), u32_bytes(5), u64_bytes(4), u32_bytes(5)}));
+  EXPECT_EQ(enc(GenBranch{GenBranchWithBranchDecls{decls}}),
+            cat({u32le(2), u64le(2), u64le(1), u32le(5), u64le(4), u32le(5)}));
 
   // The five fields of a load, in order.
   VeRhsLoad load{{RhsId::Vacc{3, 4}}, std::nullopt, {Tile{}}, {}, 9};
-  EXPECT_EQ(enc(VeRhs{load}), cat({u32_bytes(2),
-                                   u32_bytes(1),
-                                   u64_bytes(3),
-                                   u64_bytes(4),
+  EXPECT_EQ(enc(VeRhs{load}), cat({u32le(2),
+                                   u32le(1),
+                                   u64le(3),
+                                   u64le(4),
                                    {0},
-                                   u64_bytes(1),
+                                   u64le(1),
                                    enc(load.tiles[0]),
-                                   u64_bytes(0),
+                                   u64le(0),
                                    {1},
-                                   u64_bytes(9)}));
+                                   u64le(9)}));
 
   // Every bitmap byte is a valid bitmap.
   for (int b = 0; b < 256; ++b) {
-    Bytes bytes = cat({u32_bytes(2), {static_cast<std::uint8_t>(b)}});
+    Bytes bytes = cat({u32le(2), {static_cast<std::uint8_t>(b)}});
     auto ids = stored::decode<ValidBranchIds>(bytes);
     ASSERT_TRUE(ids.has_value());
     EXPECT_EQ(std::get<ValidBitmap>(ids->value).bitmap, b);
@@ -151,13 +150,13 @@ TEST(VePass, ReadErrors) {
     return "invalid value: integer `" + std::to_string(index) +
            "`, expected variant index 0 <= i < " + std::to_string(count);
   };
-  EXPECT_EQ(read_error<VeLhsInput>(u32_bytes(2)), variant_error(2, 2));
-  EXPECT_EQ(read_error<GenBranch>(u32_bytes(3)), variant_error(3, 3));
-  EXPECT_EQ(read_error<AugBranch>(u32_bytes(3)), variant_error(3, 3));
-  EXPECT_EQ(read_error<VeRhs>(u32_bytes(3)), variant_error(3, 3));
-  EXPECT_EQ(read_error<ValidBranchIds>(u32_bytes(4)), variant_error(4, 4));
+  EXPECT_EQ(read_error<VeLhsInput>(u32le(2)), variant_error(2, 2));
+  EXPECT_EQ(read_error<GenBranch>(u32le(3)), variant_error(3, 3));
+  EXPECT_EQ(read_error<AugBranch>(u32le(3)), variant_error(3, 3));
+  EXPECT_EQ(read_error<VeRhs>(u32le(3)), variant_error(3, 3));
+  EXPECT_EQ(read_error<ValidBranchIds>(u32le(4)), variant_error(4, 4));
 
-  EXPECT_EQ(read_error<VeLhsInput>(cat({u32_bytes(1), {2}})),
+  EXPECT_EQ(read_error<VeLhsInput>(cat({u32le(1), {2}})),
             "invalid u8 while decoding bool, expected 0 or 1, found 2");
   EXPECT_EQ(read_error<VePassBranch>(Bytes{2}), "tag for enum is not valid, found 2");
 
@@ -170,8 +169,8 @@ TEST(VePass, ReadErrors) {
   // A node count beyond what the input holds ends with the end of the input
   // after the nodes that are there.
   Bytes head =
-      cat({u32_bytes(0), enc(BufferShape{}), enc(p.input_element_type), {0, 0, 0, 0, 0, 0, 0}});
-  EXPECT_EQ(read_error<VePass>(cat({head, u64_bytes(std::uint64_t{1} << 40), enc(VePassNode{})})),
+      cat({u32le(0), enc(BufferShape{}), enc(p.input_element_type), {0, 0, 0, 0, 0, 0, 0}});
+  EXPECT_EQ(read_error<VePass>(cat({head, u64le(std::uint64_t{1} << 40), enc(VePassNode{})})),
             "io error: unexpected end of file");
   Bytes truncated = enc(full_pass());
   truncated.pop_back();
